@@ -1,0 +1,3 @@
+#include "frontends/cli.h"
+
+int main(int argc, char** argv) { return kx::Main(argc, argv); }

@@ -1,0 +1,546 @@
+// The text screen, keyboard, clock, speaker and random source of the emulated PC.
+#include "console/console.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace kx {
+
+namespace {
+
+constexpr int kBiosColumns = 0x4A;  // 0040:004A, number of text columns
+constexpr int kBiosRows = 0x84;     // 0040:0084, number of text rows minus one
+constexpr uint8_t kSetUpAttribute = 0x07;
+constexpr int kBellFrequency = 800;
+constexpr float kBellTicks = 4.5f;
+constexpr std::size_t kToneLogLimit = 100'000;
+
+bool ValidGrid(int mode, int columns, int rows) {
+  switch (mode) {
+    case 0:
+      return (columns == 80 && (rows == 25 || rows == 43)) || (columns == 40 && rows == 25);
+    case 8:
+      return columns == 80 && rows == 25;
+    case 9:
+      return columns == 80 && (rows == 25 || rows == 43);
+    default:
+      return false;
+  }
+}
+
+uint64_t SplitMix(uint64_t& state) {
+  state += 0x9E3779B97F4A7C15ull;
+  uint64_t z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+void Damage::AddRows(int first, int last) {
+  if (last < first) return;
+  if (last_row < first_row) {
+    first_row = first;
+    last_row = last;
+    return;
+  }
+  first_row = std::min(first_row, first);
+  last_row = std::max(last_row, last);
+}
+
+Console::Console(const ConsoleOptions& options)
+    : pixels_(static_cast<std::size_t>(kPixelWidth * kMaxPixelHeight)),
+      font8_(options.font8 ? options.font8 : &BuiltinFont8()),
+      font14_(options.font14 ? options.font14 : &BuiltinFont14()),
+      speed_(options.speed) {
+  const double day = std::clamp(options.start_clock, 0.0, 86399.99);
+  const double ticks = day * 18.2;
+  start_day_ticks_ = static_cast<int64_t>(std::floor(ticks));
+  start_offset_ = static_cast<int64_t>((ticks - std::floor(ticks)) * kUnitsPerTick);
+  SeedRandom(0);
+  SetUpScreen(0, 80, 25);
+}
+
+// ---------------------------------------------------------------- screen set-up
+
+void Console::SetUpScreen(int mode, int columns, int rows) {
+  mode_ = mode;
+  columns_ = columns;
+  rows_ = rows;
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+  for (std::size_t i = 0; i < video_.size(); i += 2) {
+    video_[i] = ' ';
+    video_[i + 1] = kSetUpAttribute;
+  }
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  ResetPaletteForMode();
+  WriteBiosBytes();
+  damage_.full = true;
+  Charge(Cost::kModeSet);
+}
+
+void Console::WriteBiosBytes() {
+  bios_[kBiosColumns] = static_cast<uint8_t>(columns_);
+  bios_[kBiosRows] = static_cast<uint8_t>(rows_ - 1);
+}
+
+void Console::SetScreenMode(int16_t mode) {
+  if (tracing()) Trace("SetScreenMode", {int{mode}});
+  if (mode != 0 && mode != 8 && mode != 9) IllegalFunctionCall("SetScreenMode");
+  if (mode == mode_) return;
+  const int columns = (mode == 0 && columns_ == 40) ? 40 : 80;
+  SetUpScreen(mode, columns, 25);
+}
+
+void Console::SetTextSize(int16_t columns, int16_t rows) {
+  if (tracing()) Trace("SetTextSize", {int{columns}, int{rows}});
+  if (!ValidGrid(mode_, columns, rows)) IllegalFunctionCall("SetTextSize");
+  if (columns == columns_ && rows == rows_) return;
+  SetUpScreen(mode_, columns, rows);
+}
+
+void Console::SetColors(std::optional<int16_t> fore, std::optional<int16_t> back) {
+  if (tracing()) Trace("SetColors", {fore ? TraceValue(int{*fore}) : TraceValue(),
+                      back ? TraceValue(int{*back}) : TraceValue()});
+  const bool text = mode_ == 0;
+  const int max_fore = text ? 31 : 15;
+  const int max_back = text ? 15 : (mode_ == 9 ? 63 : 15);
+  if (fore && (*fore < 0 || *fore > max_fore)) IllegalFunctionCall("SetColors");
+  if (back && (*back < 0 || *back > max_back)) IllegalFunctionCall("SetColors");
+  if (fore) fore_ = *fore;
+  if (back) {
+    back_ = *back;
+    if (!text && palette_[0] != back_) {
+      // In the graphics modes the background is the display colour of attribute 0.
+      palette_[0] = static_cast<uint8_t>(back_);
+      damage_.full = true;
+    }
+  }
+  Charge(Cost::kStatement);
+}
+
+uint8_t Console::Attribute() const {
+  return static_cast<uint8_t>((fore_ >= 16 ? 128 : 0) + (back_ % 8) * 16 + fore_ % 16);
+}
+
+void Console::ClearScreen() {
+  if (tracing()) Trace("ClearScreen", {});
+  ClearCells();
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+  Charge(Cost::kStatement);
+}
+
+void Console::ClearCells() {
+  if (mode_ != 0) {
+    GfxClear();
+    return;
+  }
+  const uint8_t attribute = Attribute();
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns_; ++column) StoreCell(row, column, ' ', attribute);
+  }
+  Charge(Cost::kCellCleared, int64_t{rows_} * columns_);
+}
+
+// ---------------------------------------------------------------- writing text
+
+void Console::LocateCursor(int16_t row, int16_t column) {
+  if (tracing()) Trace("LocateCursor", {int{row}, int{column}});
+  if (row < 1 || row > rows_ || column < 1 || column > columns_) {
+    IllegalFunctionCall("LocateCursor");
+  }
+  cursor_row_ = row;
+  cursor_column_ = column;
+  Charge(Cost::kStatement);
+}
+
+void Console::PutText(const std::string& text) {
+  if (tracing()) Trace("PutText", {text});
+  const int room = cursor_column_ > columns_ ? 0 : columns_ - cursor_column_ + 1;
+  if (static_cast<int>(text.size()) > room && cursor_column_ != 1) LineBreak();
+  for (const char ch : text) PutCharacter(static_cast<uint8_t>(ch));
+  Charge(Cost::kStatement);
+}
+
+void Console::PutLine(const std::string& text) {
+  if (tracing()) Trace("PutLine", {text});
+  const int room = cursor_column_ > columns_ ? 0 : columns_ - cursor_column_ + 1;
+  if (static_cast<int>(text.size()) > room && cursor_column_ != 1) LineBreak();
+  for (const char ch : text) PutCharacter(static_cast<uint8_t>(ch));
+  LineBreak();
+  Charge(Cost::kStatement);
+}
+
+void Console::PutCharacter(uint8_t ch) {
+  switch (ch) {
+    case 7:
+      QueueTone(kBellFrequency, static_cast<int64_t>(kBellTicks * kUnitsPerTick));
+      return;
+    case 9:
+      Tab();
+      return;
+    case 10:
+    case 13:
+      LineBreak();
+      return;
+    case 11:
+      cursor_row_ = 1;
+      cursor_column_ = 1;
+      return;
+    case 12:
+      ClearCells();
+      cursor_row_ = 1;
+      cursor_column_ = 1;
+      return;
+    case 28:
+      cursor_column_ = std::min(cursor_column_ + 1, columns_);
+      return;
+    case 29:
+      cursor_column_ = std::max(std::min(cursor_column_, columns_) - 1, 1);
+      return;
+    case 30:
+      cursor_row_ = std::max(cursor_row_ - 1, 1);
+      return;
+    case 31:
+      cursor_row_ = std::min(cursor_row_ + 1, rows_);
+      return;
+    default:
+      WriteChar(ch);
+  }
+}
+
+void Console::WriteChar(uint8_t ch) {
+  if (cursor_column_ > columns_) LineBreak();
+  StoreCell(cursor_row_, cursor_column_, ch, Attribute());
+  ++cursor_column_;
+  Charge(mode_ == 0 ? Cost::kCharacter : Cost::kGlyph);
+}
+
+void Console::Tab() {
+  do {
+    WriteChar(' ');
+  } while ((cursor_column_ - 1) % 8 != 0 && cursor_column_ <= columns_);
+}
+
+void Console::LineBreak() {
+  cursor_column_ = 1;
+  if (cursor_row_ >= rows_ - 1) {
+    cursor_row_ = rows_ - 1;
+    ScrollArea();
+  } else {
+    ++cursor_row_;
+  }
+}
+
+void Console::ScrollArea() {
+  const int last = rows_ - 1;  // the bottom row is outside the scrolling area
+  if (mode_ != 0) {
+    GfxScroll(1, 1, last, columns_, 1, true, 0);
+    return;
+  }
+  const std::size_t row_bytes = static_cast<std::size_t>(columns_) * 2;
+  std::copy(video_.begin() + static_cast<std::ptrdiff_t>(row_bytes),
+            video_.begin() + static_cast<std::ptrdiff_t>(row_bytes * static_cast<std::size_t>(last)),
+            video_.begin());
+  const uint8_t attribute = Attribute();
+  for (int column = 1; column <= columns_; ++column) StoreCell(last, column, ' ', attribute);
+  MarkTextRows(1, last);
+  Charge(Cost::kCellCleared, int64_t{last} * columns_);
+}
+
+void Console::StoreCell(int row, int column, uint8_t ch, uint8_t attribute) {
+  if (mode_ != 0) {
+    GfxDrawGlyph(row, column, ch, static_cast<uint8_t>(fore_ & 15), false);
+    return;
+  }
+  const auto offset = static_cast<std::size_t>(((row - 1) * columns_ + column - 1) * 2);
+  video_[offset] = ch;
+  video_[offset + 1] = attribute;
+  MarkTextRows(row, row);
+}
+
+int16_t Console::CursorRow() {
+  int row = cursor_row_;
+  if (cursor_column_ > columns_) row = cursor_row_ < rows_ - 1 ? cursor_row_ + 1 : rows_ - 1;
+  if (tracing()) Trace("CursorRow", {}, row);
+  Charge(Cost::kStatement);
+  return static_cast<int16_t>(row);
+}
+
+int16_t Console::CursorColumn() {
+  const int column = cursor_column_ > columns_ ? 1 : cursor_column_;
+  if (tracing()) Trace("CursorColumn", {}, column);
+  Charge(Cost::kStatement);
+  return static_cast<int16_t>(column);
+}
+
+int16_t Console::ScreenCharAt(int16_t row, int16_t column) {
+  if (row < 1 || row > rows_ || column < 1 || column > columns_) {
+    if (tracing()) Trace("ScreenCharAt", {int{row}, int{column}});
+    IllegalFunctionCall("ScreenCharAt");
+  }
+  int code = 0;
+  if (mode_ == 0) {
+    code = video_[static_cast<std::size_t>(((row - 1) * columns_ + column - 1) * 2)];
+  } else {
+    code = GfxCharAt(row, column);
+  }
+  if (tracing()) Trace("ScreenCharAt", {int{row}, int{column}}, code);
+  Charge(Cost::kStatement);
+  return static_cast<int16_t>(code);
+}
+
+void Console::MarkTextRows(int first, int last) {
+  if (mode_ == 0) damage_.AddRows(first - 1, last - 1);
+}
+
+void Console::MarkVideoOffset(int offset) {
+  const int cell = offset / 2;
+  if (mode_ != 0 || cell >= columns_ * rows_) return;
+  damage_.AddRows(cell / columns_, cell / columns_);
+}
+
+void Console::MarkPixelRows(int first, int last) {
+  if (mode_ != 0) damage_.AddRows(first, last);
+}
+
+Damage Console::TakeDamage() {
+  Damage taken = damage_;
+  damage_ = Damage{};
+  return taken;
+}
+
+int Console::cell_height() const {
+  if (mode_ == 8 || rows_ == 43) return 8;
+  return 14;
+}
+
+const Font& Console::cell_font() const { return cell_height() == 8 ? *font8_ : *font14_; }
+
+// ---------------------------------------------------------------- keyboard
+
+void Console::PressKey(PcKey key) {
+  ++key_presses_;
+  if (!key.buffered) return;
+  if (keys_.size() >= kKeyBufferSize) return;  // a full buffer drops the key, as the BIOS does
+  keys_.push_back(key);
+}
+
+std::string Console::PollKey() {
+  const double t = seconds();
+  Charge(Cost::kPoll);
+  if (keys_.empty()) NotifyIdle(true);
+  std::string key;
+  if (!keys_.empty()) {
+    const PcKey k = keys_.front();
+    keys_.pop_front();
+    key = k.ascii != 0 ? std::string(1, static_cast<char>(k.ascii))
+                       : std::string{'\0', static_cast<char>(k.scan)};
+  }
+  if (tracing()) tracer_->Record(t, "PollKey", {}, key);
+  return key;
+}
+
+void Console::NotifyIdle(bool polling) {
+  if (host_ == nullptr || in_host_) return;
+  in_host_ = true;
+  try {
+    host_->OnIdlePoll(*this, polling);
+  } catch (...) {
+    in_host_ = false;
+    throw;
+  }
+  in_host_ = false;
+}
+
+void Console::WaitSeconds(int32_t n) {
+  if (tracing()) Trace("WaitSeconds", {int64_t{n}});
+  Charge(Cost::kStatement);
+  if (n < 0) return;
+  const int64_t presses = key_presses_;
+  const bool limited = n > 0;
+  const int64_t ticks = int64_t{18} * n + (int64_t{n} + 2) / 5;
+  const int64_t end = now_ + ticks * kUnitsPerTick;
+  while (key_presses_ == presses && (!limited || now_ < end)) {
+    AdvanceTo(limited ? std::min(end, next_frame_) : next_frame_);
+    if (!limited && key_presses_ == presses) NotifyIdle(false);
+  }
+}
+
+void Console::WaitForAnyKeyPress() {
+  const int64_t presses = key_presses_;
+  while (key_presses_ == presses) {
+    AdvanceTo(next_frame_);
+    if (key_presses_ == presses) NotifyIdle(true);
+  }
+}
+
+// ---------------------------------------------------------------- clock
+
+int64_t Console::DayHundredths() const {
+  const int64_t units = start_day_ticks_ * kUnitsPerTick + start_offset_ + now_;
+  const int64_t day_ticks = (units / kUnitsPerTick) % kTicksPerDay;
+  return day_ticks * 1000 / 182;  // ticks / 18.2 * 100, cut to whole hundredths
+}
+
+float Console::ClockSeconds() {
+  const double t = seconds();
+  Charge(Cost::kClock);
+  const int64_t hundredths = DayHundredths();
+  const int64_t whole = hundredths / 100;
+  const int64_t hours = whole / 3600;
+  const int64_t minutes = whole / 60 % 60;
+  const int64_t secs = whole % 60;
+  const double value = static_cast<double>((hours * 60 + minutes) * 60 + secs) +
+                       static_cast<double>(hundredths % 100) / 100.0;
+  const auto result = static_cast<float>(value);
+  if (tracing()) tracer_->Record(t, "ClockSeconds", {}, result);
+  return result;
+}
+
+// ---------------------------------------------------------------- speaker
+
+void Console::PlayTone(int32_t frequency, float duration) {
+  if (tracing()) Trace("PlayTone", {int64_t{frequency}, duration});
+  if (!(duration >= 0.0f) || duration >= 65536.0f) IllegalFunctionCall("PlayTone");
+  if (frequency != 0 && (frequency < 37 || frequency > 32767)) IllegalFunctionCall("PlayTone");
+  Charge(Cost::kTone);
+  if (duration == 0.0f) {
+    // Silence at once: cut the sounding tone and forget the waiting one.
+    while (!tones_.empty() && tones_.back().start >= now_) tones_.pop_back();
+    if (!tones_.empty() && tones_.back().end > now_) tones_.back().end = now_;
+    return;
+  }
+  while (QueuedTones() >= 2) AdvanceTo(FirstQueuedTone().end);
+  QueueTone(frequency, static_cast<int64_t>(std::llround(double{duration} * kUnitsPerTick)));
+}
+
+int Console::QueuedTones() const {
+  int queued = 0;
+  for (auto it = tones_.rbegin(); it != tones_.rend() && it->end > now_; ++it) ++queued;
+  return queued;
+}
+
+const Tone& Console::FirstQueuedTone() const {
+  return tones_[tones_.size() - static_cast<std::size_t>(QueuedTones())];
+}
+
+// Tones sound one after another: a new one starts when the last queued one ends.
+void Console::QueueTone(int32_t frequency, int64_t length) {
+  const int64_t start = (!tones_.empty() && tones_.back().end > now_) ? tones_.back().end : now_;
+  tones_.push_back({frequency, start, start + length});
+  if (tones_.size() > kToneLogLimit) {
+    tones_.pop_front();
+    ++tones_dropped_;
+  }
+}
+
+// ---------------------------------------------------------------- random source
+
+void Console::SeedRandom(double seed) {
+  if (tracing()) Trace("SeedRandom", {seed});
+  random_state_ = std::bit_cast<uint64_t>(seed) ^ 0x6A09E667F3BCC908ull;
+  SplitMix(random_state_);
+  Charge(Cost::kRandom);
+}
+
+float Console::RandomUnit() {
+  const double t = seconds();
+  Charge(Cost::kRandom);
+  const uint64_t bits = SplitMix(random_state_) >> 40;  // 24 bits: exact in single precision
+  const float value = static_cast<float>(bits) * (1.0f / 16777216.0f);
+  if (tracing()) tracer_->Record(t, "RandomUnit", {}, value);
+  return value;
+}
+
+// ---------------------------------------------------------------- memory
+
+int16_t Console::ScreenColumns() {
+  const int value = bios_[kBiosColumns];
+  if (tracing()) Trace("ScreenColumns", {}, value);
+  Charge(Cost::kStatement);
+  return static_cast<int16_t>(value);
+}
+
+int16_t Console::ScreenRows() {
+  const int value = bios_[kBiosRows] + 1;
+  if (tracing()) Trace("ScreenRows", {}, value);
+  Charge(Cost::kStatement);
+  return static_cast<int16_t>(value);
+}
+
+int16_t Console::PeekVideo(int32_t offset) {
+  if (offset < 0 || offset >= kVideoBytes) {
+    if (tracing()) Trace("PeekVideo", {int64_t{offset}});
+    IllegalFunctionCall("PeekVideo");
+  }
+  const int value = video_[static_cast<std::size_t>(offset)];
+  if (tracing()) Trace("PeekVideo", {int64_t{offset}}, value);
+  Charge(Cost::kVideoByte);
+  return static_cast<int16_t>(value);
+}
+
+void Console::PokeVideo(int32_t offset, int32_t value) {
+  if (tracing()) Trace("PokeVideo", {int64_t{offset}, int64_t{value}});
+  if (offset < 0 || offset >= kVideoBytes) IllegalFunctionCall("PokeVideo");
+  video_[static_cast<std::size_t>(offset)] = static_cast<uint8_t>(value & 0xFF);
+  MarkVideoOffset(offset);
+  Charge(Cost::kVideoByte);
+}
+
+uint16_t Console::StringOffset(const std::string& text) {
+  if (text.empty()) return 0;
+  const auto length = static_cast<uint32_t>(text.size());
+  if (length > string_space_.size() - 16) IllegalFunctionCall("string space");
+  if (string_next_ + length > string_space_.size()) string_next_ = 16;
+  const uint32_t offset = string_next_;
+  std::copy(text.begin(), text.end(), string_space_.begin() + offset);
+  string_next_ += length;
+  return static_cast<uint16_t>(offset);
+}
+
+// ---------------------------------------------------------------- time
+
+void Console::Charge(Cost cost, int64_t count) {
+  if (count <= 0) return;
+  if (speed_.free_screen && IsScreenWork(cost)) return;
+  charge_debt_ += AtCost(cost) * static_cast<double>(count) / speed_.factor;
+  const double whole = std::floor(charge_debt_);
+  charge_debt_ -= whole;
+  Advance(static_cast<int64_t>(whole));
+}
+
+void Console::Advance(int64_t units) { AdvanceTo(now_ + units); }
+
+void Console::AdvanceTo(int64_t when) {
+  while (next_frame_ <= when) {
+    now_ = next_frame_;
+    next_frame_ += kUnitsPerFrame;
+    if (host_ != nullptr && !in_host_) {
+      in_host_ = true;
+      try {
+        host_->OnFrame(*this);
+      } catch (...) {
+        in_host_ = false;
+        throw;
+      }
+      in_host_ = false;
+    }
+  }
+  now_ = std::max(now_, when);
+}
+
+void Console::EnterScene(int scene) {
+  scene_ = scene;
+  if (host_ != nullptr && !in_host_) host_->OnScene(*this, scene);
+}
+
+void Console::Trace(std::string_view op, std::vector<TraceValue> args, TraceValue result) {
+  if (tracer_ != nullptr) tracer_->Record(seconds(), op, args, result);
+}
+
+}  // namespace kx

@@ -1,0 +1,331 @@
+// The emulated PC: one object owns the whole machine, so a test can create as many as it likes.
+//
+// The console offers the operations the routines and the demonstration use (text screen,
+// keyboard, clock, speaker, random source, text video memory, the video BIOS through Regs,
+// the EGA pixel screen and the ROM font). Every operation charges modelled time to the
+// emulated clock, and the machine tells its host each time a display frame's worth of
+// emulated time has passed. Hosts read the machine's state through the inspection section
+// at the end of the class and feed it keys with PressKey.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cost_model.h"
+#include "console/fonts.h"
+#include "console/runtime.h"
+#include "console/time_units.h"
+
+namespace kx {
+
+// The register record every video BIOS call passes through; input and output at once.
+struct Regs {
+  uint16_t ax = 0;
+  uint16_t bx = 0;
+  uint16_t cx = 0;
+  uint16_t dx = 0;
+  uint16_t bp = 0;
+  uint16_t si = 0;
+  uint16_t di = 0;
+  uint16_t flags = 0;
+  uint16_t ds = 0;
+  uint16_t es = 0;
+  bool operator==(const Regs&) const = default;
+};
+
+// One tone of the speaker, in emulated time units. Frequency 0 is a rest.
+struct Tone {
+  int32_t frequency = 0;
+  int64_t start = 0;
+  int64_t end = 0;
+};
+
+// A key as the PC keyboard delivers it. Extended keys have ascii 0 and their scan code;
+// keys that put nothing into the buffer (Shift) have buffered false.
+struct PcKey {
+  uint8_t ascii = 0;
+  uint8_t scan = 0;
+  bool buffered = true;
+  bool operator==(const PcKey&) const = default;
+};
+
+// What changed on the screen since the host last asked. Rows are text rows in the text
+// modes and pixel rows in the graphics modes; full means everything must be redrawn.
+struct Damage {
+  bool full = false;
+  int first_row = 0;
+  int last_row = -1;
+  bool Empty() const { return !full && last_row < first_row; }
+  void AddRows(int first, int last);
+};
+
+// The state of the save-area slots shared by SaveTextArea and RestoreTextArea.
+// It belongs to the program's data; the demonstration creates it afresh at start-up.
+struct SaveAreaSlots {
+  static constexpr int kSlots = 7;
+  static constexpr int kLastOffset = 6000;
+  std::vector<int32_t> area = std::vector<int32_t>(kSlots * (kLastOffset + 1));
+  std::array<int16_t, kSlots> start{};
+  std::array<int16_t, kSlots> end{};
+  std::array<int16_t, kSlots> col_start{};
+  std::array<int16_t, kSlots> col_end{};
+  float row_bytes = 0;
+};
+
+class Console;
+
+// The front end that shows the machine. All calls come from inside console operations;
+// a host may inspect the machine and press keys, but must not call operations that
+// charge time. A host ends the run by throwing StopRun.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Emulated time has reached the next display frame (70 per emulated second).
+  virtual void OnFrame(Console&) {}
+  // The program asked for a key and found none. polling is false when the program waits
+  // without a time limit in some other way (WaitSeconds 0, the fatal report's key wait).
+  virtual void OnIdlePoll(Console&, bool polling) { (void)polling; }
+  // The demonstration begins a scene (1 to 19), or leaves the scenes (0).
+  virtual void OnScene(Console&, int scene) { (void)scene; }
+};
+
+// Thrown by a host to end the run at once with an exit code (130 for a break, 3 for a
+// headless run that waits with no key left).
+struct StopRun {
+  int exit_code;
+  std::string message;
+};
+
+// One traced value: a number, a text, or nothing.
+struct TraceValue {
+  enum class Kind { kNone, kInt, kReal, kText } kind = Kind::kNone;
+  int64_t i = 0;
+  double r = 0;
+  std::string s;
+  TraceValue() = default;
+  TraceValue(int v) : kind(Kind::kInt), i(v) {}
+  TraceValue(int64_t v) : kind(Kind::kInt), i(v) {}
+  TraceValue(double v) : kind(Kind::kReal), r(v) {}
+  TraceValue(float v) : kind(Kind::kReal), r(v) {}
+  TraceValue(std::string v) : kind(Kind::kText), s(std::move(v)) {}
+};
+
+// Receives one record per console operation when tracing is on.
+class Tracer {
+ public:
+  virtual ~Tracer() = default;
+  virtual void Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,
+                      const TraceValue& result) = 0;
+};
+
+struct ConsoleOptions {
+  // Time of day at start-up, in seconds since midnight.
+  double start_clock = 0;
+  Speed speed;
+  const Font* font8 = nullptr;   // defaults to the built-in 8 x 8 font
+  const Font* font14 = nullptr;  // defaults to the built-in 8 x 14 font
+};
+
+class Console {
+ public:
+  static constexpr int kVideoBytes = 65536;
+  static constexpr int kPixelWidth = 640;
+  static constexpr int kMaxPixelHeight = 350;
+  static constexpr int kKeyBufferSize = 15;
+
+  explicit Console(const ConsoleOptions& options = {});
+
+  // ---- Text screen and console services ----
+  void SetScreenMode(int16_t mode);
+  void SetTextSize(int16_t columns, int16_t rows);
+  void SetColors(std::optional<int16_t> fore, std::optional<int16_t> back = std::nullopt);
+  void ClearScreen();
+  void LocateCursor(int16_t row, int16_t column);
+  void PutText(const std::string& text);
+  void PutLine(const std::string& text);
+  int16_t CursorRow();
+  int16_t CursorColumn();
+  int16_t ScreenCharAt(int16_t row, int16_t column);
+  std::string PollKey();
+  void WaitSeconds(int32_t n);
+  float ClockSeconds();
+  void PlayTone(int32_t frequency, float duration);
+  void SeedRandom(double seed);
+  float RandomUnit();
+  int16_t ScreenColumns();
+  int16_t ScreenRows();
+  int16_t PeekVideo(int32_t offset);
+  void PokeVideo(int32_t offset, int32_t value);
+
+  // ---- Video BIOS register calls ----
+  Regs& regs() { return regs_; }
+  // Interrupt 10h with the record; the registers come back into it.
+  void CallVideoBios(Regs& regs);
+  // Where a text's characters lie for the write-string service: the segment of the
+  // program's string space and the offset at which the text's characters are now stored.
+  uint16_t StringSegment() const { return kStringSegment; }
+  uint16_t StringOffset(const std::string& text);
+
+  // ---- Graphics-mode services ----
+  void DrawLine(float x1, float y1, float x2, float y2, int16_t colour);
+  void DrawBox(float x1, float y1, float x2, float y2, int16_t colour);
+  void FillBox(float x1, float y1, float x2, float y2, int16_t colour);
+  void DrawCircle(float cx, float cy, float radius, int16_t colour,
+                  std::optional<float> start = std::nullopt,
+                  std::optional<float> end = std::nullopt,
+                  std::optional<float> aspect = std::nullopt);
+  void FloodFill(float x, float y, int16_t fill, int16_t border);
+  void DrawTurtle(const std::string& commands);
+  void SetPaletteEntry(int16_t attribute, int16_t colour);
+  void ResetPalette();
+  int16_t RomFontRow(int16_t code, int16_t row);
+
+  // ---- Program data that lives in the machine's memory ----
+  SaveAreaSlots& save_areas() { return save_areas_; }
+
+  // ---- The host's side ----
+  void SetHost(Host* host) { host_ = host; }
+  void SetTracer(Tracer* tracer) { tracer_ = tracer; }
+  // A key press from the keyboard. Keys beyond the 15 the buffer holds are dropped.
+  void PressKey(PcKey key);
+  // The demonstration tells which scene is playing (0 outside the scenes).
+  void EnterScene(int scene);
+  int scene() const { return scene_; }
+  // Waits idle for a key press without charging it to any operation: the fatal error
+  // report's key wait. Returns once a key was pressed.
+  void WaitForAnyKeyPress();
+  // Hands the host its idle notice: used by callers that wait without a time limit.
+  void NotifyIdle(bool polling);
+
+  // ---- Inspection, for hosts and tests ----
+  int mode() const { return mode_; }
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  int cursor_row() const { return cursor_row_; }
+  int cursor_column() const { return cursor_column_; }  // columns + 1 past the right edge
+  int fore() const { return fore_; }
+  int back() const { return back_; }
+  uint8_t video(int offset) const { return video_[static_cast<std::size_t>(offset & 0xFFFF)]; }
+  const std::array<uint8_t, kVideoBytes>& video_memory() const { return video_; }
+  int pixel_height() const { return mode_ == 8 ? 200 : 350; }
+  uint8_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kPixelWidth + x)]; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::array<uint8_t, 16>& palette() const { return palette_; }
+  int cell_height() const;  // pixel rows of a character cell in the current grid
+  const Font& font8() const { return *font8_; }
+  const Font& font14() const { return *font14_; }
+  const Font& cell_font() const;  // the font of the current grid's cells
+  int64_t now() const { return now_; }
+  double seconds() const { return static_cast<double>(now_) / kUnitsPerSecond; }
+  int64_t frame_count() const { return now_ / kUnitsPerFrame; }
+  const std::deque<Tone>& tones() const { return tones_; }
+  int64_t tones_dropped() const { return tones_dropped_; }
+  std::size_t keys_waiting() const { return keys_.size(); }
+  uint8_t bios_byte(int address) const { return bios_[static_cast<std::size_t>(address - 0x400) & 0xFF]; }
+  const Speed& speed() const { return speed_; }
+  // Returns what changed since the last call and forgets it.
+  Damage TakeDamage();
+  // The time of day in hundredths of a second since midnight, as the clock shows it now.
+  int64_t DayHundredths() const;
+
+  // Charges modelled time; used by the routines' own pacing only through the operations.
+  void Charge(Cost cost, int64_t count = 1);
+
+ private:
+  static constexpr uint16_t kStringSegment = 0x3000;
+
+  // Text screen internals.
+  void SetUpScreen(int mode, int columns, int rows);
+  void WriteBiosBytes();
+  uint8_t Attribute() const;
+  void WriteChar(uint8_t ch);
+  void PutCharacter(uint8_t ch);
+  void LineBreak();
+  void ScrollArea();
+  void ClearCells();
+  void StoreCell(int row, int column, uint8_t ch, uint8_t attribute);
+  void Tab();
+  void MarkVideoOffset(int offset);
+  void MarkTextRows(int first, int last);
+
+  // Video BIOS internals.
+  void BiosScroll(bool up, const Regs& r);
+  void BiosWriteString(const Regs& r);
+
+  // Graphics internals (graphics.cpp).
+  void GfxClear();
+  void GfxDrawGlyph(int row, int column, uint8_t ch, uint8_t colour, bool exclusive_or);
+  void GfxScroll(int top, int left, int bottom, int right, int lines, bool up, uint8_t colour);
+  uint8_t GfxCharAt(int row, int column) const;
+  void SetPixel(int x, int y, uint8_t colour);
+  void MarkPixelRows(int first, int last);
+  void ResetPaletteForMode();
+
+  // Time internals.
+  void Advance(int64_t units);
+  void AdvanceTo(int64_t when);
+  int QueuedTones() const;
+  const Tone& FirstQueuedTone() const;
+  void QueueTone(int32_t frequency, int64_t length);
+
+  void Trace(std::string_view op, std::vector<TraceValue> args, TraceValue result = {});
+  bool tracing() const { return tracer_ != nullptr; }
+
+  // Screen.
+  int mode_ = 0;
+  int columns_ = 80;
+  int rows_ = 25;
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  int fore_ = 7;
+  int back_ = 0;
+  std::array<uint8_t, kVideoBytes> video_{};
+  std::array<uint8_t, 256> bios_{};  // the BIOS data area, 0040:0000 to 0040:00FF
+  std::vector<uint8_t> pixels_;
+  std::array<uint8_t, 16> palette_{};
+  const Font* font8_;
+  const Font* font14_;
+  Damage damage_;
+
+  // Graphics pen: the current point and colour of the drawing commands.
+  double pen_x_ = 0;
+  double pen_y_ = 0;
+  int pen_colour_ = 15;
+
+  // Keyboard.
+  std::deque<PcKey> keys_;
+  int64_t key_presses_ = 0;
+
+  // Time.
+  Speed speed_;
+  int64_t start_day_ticks_ = 0;
+  int64_t start_offset_ = 0;  // units into the start tick
+  int64_t now_ = 0;
+  int64_t next_frame_ = kUnitsPerFrame;
+  double charge_debt_ = 0;
+
+  // Speaker.
+  std::deque<Tone> tones_;
+  int64_t tones_dropped_ = 0;
+
+  // Random source.
+  uint64_t random_state_ = 0;
+
+  // Program data and the string space of the write-string service.
+  Regs regs_;
+  SaveAreaSlots save_areas_;
+  std::vector<uint8_t> string_space_ = std::vector<uint8_t>(65536);
+  uint32_t string_next_ = 16;
+
+  int scene_ = 0;
+  Host* host_ = nullptr;
+  Tracer* tracer_ = nullptr;
+  bool in_host_ = false;
+};
+
+}  // namespace kx

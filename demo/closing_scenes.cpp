@@ -1,0 +1,15 @@
+#include "demo/demo.h"
+
+namespace kx {
+
+void ScrollingMessages(Demo&) {}
+
+void RoutineList(Demo&) {}
+
+void Credits(Demo&) {}
+
+void Dedication(Demo&) {}
+
+void WidgetAndEndMessage(Demo&) {}
+
+}  // namespace kx

@@ -1,0 +1,94 @@
+// Start-up, the scene sequence, the end sequence and the fatal error report.
+#include <array>
+#include <cstdio>
+
+#include "demo/demo.h"
+
+namespace kx {
+
+namespace {
+
+using Scene = void (*)(Demo&);
+
+constexpr std::array<Scene, kSceneCount> kScenes = {
+    TitleScreen,          WelcomeScreen,         BigLetterAlphabet,         BigLetterStyles,
+    TeleTypeDirections,   TeleTypeSteps,         EgaColoursAndBlinking,     MovingAndShotLetters,
+    WindowIntroduction,   OpeningAndClearingWindows, TextBoxDemonstration,  OverlappingWindows,
+    ColumnSlides,         ScrollingTextWindows,  ScrollingMessages,         RoutineList,
+    Credits,              Dedication,            WidgetAndEndMessage,
+};
+
+constexpr const char* kModuleName = "KXEFDEMO";
+
+}  // namespace
+
+void Demo::Run() {
+  StartUp();
+  for (int n = 1; n <= kSceneCount; ++n) PlayScene(n);
+  EndSequence();
+}
+
+void Demo::PlayScene(int n) {
+  con.EnterScene(n);
+  kScenes[static_cast<std::size_t>(n - 1)](*this);
+}
+
+void Demo::StartUp() {
+  state = DemoState{};
+  con.save_areas() = SaveAreaSlots{};
+  con.SeedRandom(static_cast<double>(con.ClockSeconds()));
+}
+
+void Demo::EndSequence() {
+  con.EnterScene(0);
+  state = DemoState{};
+  con.SetScreenMode(0);
+  con.SetTextSize(80, 25);
+  con.SetColors(7, 0);
+  con.ClearScreen();
+}
+
+void Demo::WaitForKey() {
+  while (con.PollKey().empty()) {
+  }
+}
+
+void ShowFatalReport(Console& con, const FatalError& error) {
+  char address[16];
+  std::snprintf(address, sizeof address, "%04X:%04X", 0x1000u + 0x100u * static_cast<unsigned>(con.scene()),
+                static_cast<unsigned>(con.now() & 0xFFFF));
+  con.PutLine("");
+  con.PutLine(std::string(error.what()) + " in module " + kModuleName + " at address " + address);
+  con.PutLine("");
+  con.PutText("Hit any key to return to system");
+  float pause = 0.5f;
+  Delay(con, pause);
+  while (!con.PollKey().empty()) {
+  }
+  while (con.PollKey().empty()) {
+  }
+  con.PutLine("");
+}
+
+int RunDemonstration(Console& con, std::string* message) {
+  try {
+    Demo demo(con);
+    demo.Run();
+    return 0;
+  } catch (const FatalError& error) {
+    if (message != nullptr) *message = error.what();
+    try {
+      ShowFatalReport(con, error);
+    } catch (const StopRun& stop) {
+      // With no key left for the report, the run still ends as a fatal error.
+      if (stop.exit_code != 3) return stop.exit_code;
+    } catch (const FatalError&) {
+    }
+    return 255;
+  } catch (const StopRun& stop) {
+    if (message != nullptr) *message = stop.message;
+    return stop.exit_code;
+  }
+}
+
+}  // namespace kx

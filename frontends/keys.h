@@ -1,0 +1,28 @@
+// PC keys by name, as key scripts spell them, and key scripts themselves.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace kx {
+
+// Enter, Esc, Space, Tab, Backspace, Up, Down, Left, Right, PgUp, PgDn, Home, End, Ins, Del,
+// F1 to F12, Shift, or a single printable character.
+std::optional<PcKey> KeyFromName(const std::string& name);
+// The name a script would use for the key ("Enter", "F5", "a").
+std::string KeyName(const PcKey& key);
+
+struct ScriptKey {
+  PcKey key;
+  std::string name;
+  double wait_seconds = 1.0;  // how long the program must ask for a key before it comes
+};
+
+// Parses tokens KEY or KEY@SECONDS separated by blanks or newlines. On a bad token returns
+// nullopt and sets error to a one-line description naming it.
+std::optional<std::vector<ScriptKey>> ParseKeyScript(const std::string& text, std::string* error);
+
+}  // namespace kx
