@@ -121,12 +121,9 @@ TEST_F(BoxShadowTest, SeeThroughReadsEachCellAtTheCursorAsItAdvances) {
   con.SetTracer(&recorder);
   Cast(con, a);
   const std::vector<std::string> expected = {
-      "LocateCursor(15,22)",
-      "SetColors(8,0)",
-      "CursorRow()",
-      "CursorColumn()",
-      "ScreenCharAt(15,22)",
-      "PutText(" + Codes(Chr(corner)) + ")",
+      "LocateCursor(15,22)", "SetColors(8,0)",
+      "CursorRow()",         "CursorColumn()",
+      "ScreenCharAt(15,22)", "PutText(" + Codes(Chr(corner)) + ")",
       "LocateCursor(11,31)", "SetColors(8,0)",
       "CursorRow()",         "CursorColumn()",
       "ScreenCharAt(11,31)", "PutText(" + Codes(Chr(left)) + ")",
