@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -27,6 +28,8 @@ class TransitionRecorder : public Tracer {
     ops.emplace_back(op);
     times.push_back(seconds);
     if (op == "ClockSeconds") clock_readings.push_back(static_cast<float>(result.r));
+    if (op == "LocateCursor")
+      placed.push_back({static_cast<int>(args[0].i), static_cast<int>(args[1].i)});
     if (op == "CallVideoBios") {
       calls.push_back(
           {Reg(args[0]), Reg(args[1]), Reg(args[2]), Reg(args[3]), con_.video_memory()});
@@ -59,6 +62,7 @@ class TransitionRecorder : public Tracer {
   std::vector<std::string> ops;
   std::vector<double> times;
   std::vector<float> clock_readings;
+  std::vector<std::pair<int, int>> placed;  // row and column of every LocateCursor
   std::vector<BiosCall> calls;
 
  private:
