@@ -136,7 +136,8 @@ TEST(BlinkIt, OddPassesLeaveTheTextShowingAndEvenPassesHideIt) {
     SCOPED_TRACE(passes);
     Console con;
     con.SetScreenMode(8);
-    test::KeyHost host({test::Esc()}, passes);
+    // A key pressed at the n-th unanswered poll is that poll's answer: n - 1 passes run.
+    test::KeyHost host({test::Esc()}, passes + 1);
     con.SetHost(&host);
     BlinkItCall call{"On & off", 12, 2, 25, 73, 0.05f};
     call.Run(con);
@@ -157,7 +158,7 @@ TEST(BlinkIt, OddPassesLeaveTheTextShowingAndEvenPassesHideIt) {
 TEST(BlinkIt, WaitsThePauseOncePerPass) {
   Console con;
   con.SetScreenMode(9);
-  test::KeyHost host({test::Enter()}, 4);
+  test::KeyHost host({test::Enter()}, 5);  // four passes
   con.SetHost(&host);
   BlinkItCall call{"Slow", 15, 4, 1, 1, 0.5f};
   const double start = con.seconds();
