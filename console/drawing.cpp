@@ -12,6 +12,8 @@ namespace kx {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
+// Single precision cannot hold a full turn exactly; its nearest value still means one.
+constexpr double kTurnSlack = 1e-6;
 
 struct Point {
   int x;
@@ -47,7 +49,7 @@ std::vector<Point> EllipseOffsets(int rx, int ry) {
 // 0 to 2 pi is the whole ellipse.
 double ReduceAngle(double angle) {
   if (!std::isfinite(angle)) IllegalFunctionCall("DrawCircle");
-  return angle > kTwoPi ? std::fmod(angle, kTwoPi) : angle;
+  return angle > kTwoPi + kTurnSlack ? std::fmod(angle, kTwoPi) : angle;
 }
 
 // Whether the pixel at offset (dx, dy) lies on the arc that runs counter-clockwise for
@@ -160,7 +162,7 @@ void Console::DrawCircle(float cx, float cy, float radius, int16_t colour,
     ++plotted;
   };
   for (const Point& p : EllipseOffsets(rx, ry)) {
-    if (span >= kTwoPi || OnArc(p.x, p.y, from, span)) plot(x0 + p.x, y0 + p.y);
+    if (span >= kTwoPi - kTurnSlack || OnArc(p.x, p.y, from, span)) plot(x0 + p.x, y0 + p.y);
   }
   auto spoke = [&](double angle) {
     const int x = x0 + static_cast<int>(std::nearbyint(rx * std::cos(angle)));

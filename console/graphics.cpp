@@ -14,6 +14,7 @@ constexpr int kRomFontOffset = 0xFA6E;
 // The ROM table holds codes 0 to 127; the 8 x 8 font's codes 128 to 255 are served from
 // the bytes after it, so the whole font reads back as one table of 256 glyphs.
 constexpr int kRomFontBytes = 256 * 8;
+constexpr std::array<int, 16> kAttributes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 }  // namespace
 
@@ -91,51 +92,46 @@ void Console::GfxScroll(int top, int left, int bottom, int right, int lines, boo
   Charge(Cost::kPixel, int64_t{height} * width);
 }
 
-// A cell reads as the code whose glyph has exactly its pattern of set pixels. Set means
-// not attribute 0; a cell in two other colours (text on a painted background) is also
-// tried with either colour as the set one.
+// A cell reads as the code whose glyph has exactly its pattern of set pixels; a blank cell
+// reads as a space and a pattern no glyph has as 0. Set means not attribute 0, except in a
+// cell of two other colours (text on a painted background), where the colour with fewer
+// pixels is the glyph's.
 uint8_t Console::GfxCharAt(int row, int column) const {
-  const Font& font = cell_font();
   const int h = cell_height();
-  const uint8_t* cell =
-      &pixels_[static_cast<std::size_t>(h * (row - 1) * kPixelWidth + kCellWidth * (column - 1))];
-  auto pattern = [&](auto is_set) {
-    std::array<uint8_t, 32> rows{};
-    for (int k = 0; k < h; ++k) {
-      for (int i = 0; i < kCellWidth; ++i) {
-        if (is_set(cell[k * kPixelWidth + i]))
-          rows[static_cast<std::size_t>(k)] |= static_cast<uint8_t>(0x80 >> i);
-      }
-    }
-    return rows;
+  const auto first =
+      static_cast<std::size_t>(h * (row - 1) * kPixelWidth + kCellWidth * (column - 1));
+  auto at = [&](int k, int i) {
+    return pixels_[first + static_cast<std::size_t>(k * kPixelWidth + i)];
   };
-  auto match = [&](const std::array<uint8_t, 32>& rows) -> int {
-    if (std::all_of(rows.begin(), rows.begin() + h, [](uint8_t b) { return b == 0; })) return ' ';
-    for (int code = 1; code < 256; ++code) {
-      int k = 0;
-      while (k < h && font.Row(code, k) == rows[static_cast<std::size_t>(k)]) ++k;
-      if (k == h) return code;
-    }
-    return -1;
-  };
-  int found = match(pattern([](uint8_t p) { return p != 0; }));
-  if (found >= 0) return static_cast<uint8_t>(found);
   std::array<int, 16> count{};
   for (int k = 0; k < h; ++k) {
-    for (int i = 0; i < kCellWidth; ++i) ++count[cell[k * kPixelWidth + i] & 0x0F];
+    for (int i = 0; i < kCellWidth; ++i) ++count[at(k, i) & 0x0F];
   }
-  if (count[0] != 0 || std::count(count.begin(), count.end(), 0) != 14) return 0;
-  // The glyph is the colour with fewer pixels, the painted background the other.
-  int ink = 0;
-  int paper = 0;
-  for (int c = 1; c < 16; ++c) {
-    if (count[static_cast<std::size_t>(c)] == 0) continue;
-    (ink == 0 ? ink : paper) = c;
+  int ink = -1;  // any colour but 0
+  if (count[0] == 0 && std::count(count.begin(), count.end(), 0) == 14) {
+    std::array<int, 2> two{};
+    std::copy_if(kAttributes.begin(), kAttributes.end(), two.begin(),
+                 [&](int c) { return count[static_cast<std::size_t>(c)] != 0; });
+    ink = count[static_cast<std::size_t>(two[0])] <= count[static_cast<std::size_t>(two[1])]
+              ? two[0]
+              : two[1];
   }
-  if (count[static_cast<std::size_t>(paper)] < count[static_cast<std::size_t>(ink)])
-    std::swap(ink, paper);
-  found = match(pattern([ink](uint8_t p) { return p == ink; }));
-  return found > 0 ? static_cast<uint8_t>(found) : uint8_t{0};
+  std::array<uint8_t, 32> rows{};
+  for (int k = 0; k < h; ++k) {
+    for (int i = 0; i < kCellWidth; ++i) {
+      const uint8_t p = at(k, i);
+      if (ink < 0 ? p != 0 : p == ink)
+        rows[static_cast<std::size_t>(k)] |= static_cast<uint8_t>(0x80 >> i);
+    }
+  }
+  if (std::all_of(rows.begin(), rows.begin() + h, [](uint8_t b) { return b == 0; })) return ' ';
+  const Font& font = cell_font();
+  for (int code = 1; code < 256; ++code) {
+    int k = 0;
+    while (k < h && font.Row(code, k) == rows[static_cast<std::size_t>(k)]) ++k;
+    if (k == h) return static_cast<uint8_t>(code);
+  }
+  return 0;
 }
 
 void Console::SetPaletteEntry(int16_t attribute, int16_t colour) {
