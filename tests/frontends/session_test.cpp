@@ -144,6 +144,9 @@ TEST(Session, DumpsTheScreenJustBeforeEachKeyEntersTheBuffer) {
   EXPECT_EQ(next["key"], "PgDn");
   EXPECT_EQ(next["scene"], 7);
   EXPECT_TRUE(fs::exists(dir / "final.json"));
+  for (const char* picture : {"001.png", "002.png", "final.png"}) {
+    EXPECT_GT(fs::file_size(dir / picture), 100u) << picture;
+  }
   fs::remove_all(dir);
 }
 
