@@ -55,8 +55,8 @@ TEST_F(CenterPrintTest, StartCellRoundsTheHalfDown) {
     int first;  // first column ("H") or row ("V")
   };
   const Case cases[] = {
-      {80, 25, "H", 5, 38},  {80, 25, "H", 4, 39},  {40, 25, "H", 7, 17}, {80, 25, "H", 80, 1},
-      {80, 25, "V", 6, 10},  {80, 43, "V", 37, 4},  {80, 25, "V", 25, 1}, {40, 25, "V", 1, 13},
+      {80, 25, "H", 5, 38}, {80, 25, "H", 4, 39}, {40, 25, "H", 7, 17}, {80, 25, "H", 80, 1},
+      {80, 25, "V", 6, 10}, {80, 43, "V", 37, 4}, {80, 25, "V", 25, 1}, {40, 25, "V", 1, 13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction + " length " + std::to_string(c.length));
@@ -90,8 +90,8 @@ TEST_F(CenterPrintTest, DownAColumnPlacesEachCharacterThenMovesOn) {
   call.row_clm = 7;
   call.Run(con);
   const std::vector<std::string> expected = {
-      "SetColors(14,1)",   "LocateCursor(12,7)", "PutText(\"a\")",   "LocateCursor(13,7)",
-      "PutText(\"b\")",    "LocateCursor(14,7)", "PutText(\"c\")",   "SetColors(7,0)"};
+      "SetColors(14,1)", "LocateCursor(12,7)", "PutText(\"a\")", "LocateCursor(13,7)",
+      "PutText(\"b\")",  "LocateCursor(14,7)", "PutText(\"c\")", "SetColors(7,0)"};
   EXPECT_EQ(log.Script({"SetColors", "LocateCursor", "PutText"}), expected);
 }
 
@@ -166,9 +166,12 @@ TEST_F(CenterPrintTest, PositionsOffTheGridAreFatal) {
     int16_t fore;
   };
   const Case cases[] = {
-      {"82 across 80 columns", "H", 82, 5, 14}, {"26 down 25 rows", "V", 26, 5, 14},
-      {"40 down 25 rows", "V", 40, 5, 14},      {"row 0", "H", 4, 0, 14},
-      {"row 26", "H", 4, 26, 14},               {"column 81", "V", 4, 81, 14},
+      {"82 across 80 columns", "H", 82, 5, 14},
+      {"26 down 25 rows", "V", 26, 5, 14},
+      {"40 down 25 rows", "V", 40, 5, 14},
+      {"row 0", "H", 4, 0, 14},
+      {"row 26", "H", 4, 26, 14},
+      {"column 81", "V", 4, 81, 14},
       {"foreground 32", "H", 4, 5, 32},
   };
   for (const Case& c : cases) {
