@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ class OpLog : public Tracer {
   void Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,
               const TraceValue& result) override {
     ops.push_back({seconds, std::string(op), args, result});
+    ++counts_[ops.back().name];
   }
 
   // The operations with the given names, in order. A run of clock readings (a Delay, or
@@ -75,10 +77,17 @@ class OpLog : public Tracer {
     return found;
   }
 
+  // How many operations of that name so far; cheap enough to ask at every frame.
+  int Count(const std::string& name) const {
+    const auto found = counts_.find(name);
+    return found == counts_.end() ? 0 : found->second;
+  }
+
   std::vector<Op> ops;
 
  private:
   Console& con_;
+  std::map<std::string, int> counts_;
 };
 
 }  // namespace kx::test
