@@ -155,8 +155,9 @@ TEST_F(SceneTest, TextBoxDemonstrationPutsTheFilledScreenBack) {
   EXPECT_EQ(box.Char(15, 33), 219);
   EXPECT_EQ(box.Attr(10, 7), 0x0F);
   EXPECT_EQ(box.Attr(11, 8), 0x0F);
-  // Centred lines round the colour split: 204 is 13 on 12, 7 is 0 on 7.
-  ExpectText(box, 12, 15, "TextBox Demo", 0xCD);
+  // Centred lines round the colour split: 204 is 13 on 12 (a text-mode background of 12
+  // shows as 4), 7 is 0 on 7.
+  ExpectText(box, 12, 15, "TextBox Demo", 0x4D);
   ExpectText(box, 13, 9, "Press a KEY to continue", 0x70);
 
   // The same filling on a twin machine is the screen the saved area must bring back.
@@ -200,11 +201,12 @@ TEST_F(SceneTest, OverlappingWindowsFrameShadowAndTitleTheirBoxes) {
     EXPECT_EQ(boxes.Attr(row, 26), 0x08) << row;
     EXPECT_EQ(boxes.Attr(row, 27), 0x08) << row;
   }
-  // Box 7, the last one: blocks in 9 on 0, its title 10 on 9, one first-row centred line.
+  // Box 7, the last one: blocks in 9 on 0, its title 10 on 9 (background 9 shows as 1), one
+  // first-row centred line.
   EXPECT_EQ(boxes.Char(12, 35), 219);
   EXPECT_EQ(boxes.Char(14, 58), 219);
   EXPECT_EQ(boxes.Attr(12, 35), 0x09);
-  ExpectText(boxes, 12, 43, "{ BLOCK }", 0x9A);
+  ExpectText(boxes, 12, 43, "{ BLOCK }", 0x1A);
   ExpectText(boxes, 13, 38, "Second Overlapping", 0x50);
   EXPECT_EQ(boxes.Attr(13, 36), 0x09);
   // Box 5 reads "(A)" and then the letters of "sterisk" downwards.
