@@ -1,0 +1,30 @@
+// --trace: one JSON line per console operation.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace kx {
+
+class TraceWriter : public Tracer {
+ public:
+  // Returns an open writer, or nullptr with a reason.
+  static std::unique_ptr<TraceWriter> Open(const std::string& path,
+                                           const std::vector<std::string>& ops,
+                                           std::string* error);
+  ~TraceWriter() override;
+  void Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,
+              const TraceValue& result) override;
+
+ private:
+  TraceWriter(std::FILE* file, const std::vector<std::string>& ops);
+  std::FILE* file_;
+  std::set<std::string, std::less<>> ops_;
+};
+
+}  // namespace kx
