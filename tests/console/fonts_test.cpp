@@ -141,7 +141,7 @@ TEST_F(PsfFiles, ReadsBothVersionsPlainOrCompressedKeepingTheFirst256Glyphs) {
 
 TEST_F(PsfFiles, RefusesWhatItCannotUseAndSaysWhy) {
   auto truncated = Psf1(8, false);
-  truncated.resize(truncated.size() - 1);
+  truncated.pop_back();
   auto damaged = std::vector<uint8_t>{0x1F, 0x8B, 0x08, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   struct Case {
     std::string path;

@@ -375,3 +375,47 @@ TEST(RomFont, OffsetsAreSixteenBitAddressesIntoOneTable) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// The widget drawing: closed figures whose sloped sides meet their neighbours only at
+// pixel corners, filled one after another with the same colour.
+TEST(GraphicsMode8, WidgetFillsStayInsideTheirFigures) {
+  Console con;
+  con.SetScreenMode(8);
+  for (int y = 70; y <= 130; y += 12)
+    con.DrawLine(10, static_cast<float>(y), 500, static_cast<float>(y), 15);
+  for (int y = 94; y <= 106; y += 12)
+    con.DrawLine(565, static_cast<float>(y), 630, static_cast<float>(y), 15);
+  con.DrawCircle(630, 100, 6, 15, 4.713f, 1.571f, 1.0f);
+  con.DrawLine(500, 130, 565, 118, 15);
+  con.DrawTurtle("BM500,70C15M565,70M565,118M500,118");
+  con.DrawTurtle("BM500,82M532,82M532,106M500,106M500,94M532,82");
+  const auto outline = BoundsOf(con, 15).count;
+
+  con.FloodFill(531, 85, 8, 15);
+  Bounds quad = BoundsOf(con, 8);
+  EXPECT_EQ(Edges(quad), (Edges4{501, 531, 83, 105}));
+
+  Console before = con;
+  con.FloodFill(598, 95, 8, 15);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (con.pixel(x, y) == before.pixel(x, y)) continue;
+      ASSERT_TRUE(x >= 566 && x <= 635 && y >= 95 && y <= 105) << x << "," << y;
+    }
+  }
+  for (int y = 76; y <= 124; y += 24) {
+    con.DrawCircle(8, static_cast<float>(y), 6, 15, std::nullopt, std::nullopt, 1.0f);
+    con.FloodFill(8, static_cast<float>(y), 8, 15);
+    EXPECT_EQ(con.pixel(8, y), 8);
+    EXPECT_EQ(con.pixel(8, y - 7), 0);
+    EXPECT_EQ(con.pixel(8, y + 7), 0);
+  }
+  EXPECT_GT(BoundsOf(con, 15).count, outline);
+  EXPECT_EQ(con.pixel(20, 75), 0);  // between the lines, outside every figure
+}
+
+}  // namespace
+}  // namespace kx
