@@ -86,7 +86,7 @@ void Console::WriteBiosBytes() {
 }
 
 void Console::SetScreenMode(int16_t mode) {
-  if (tracing()) Trace("SetScreenMode", {int{mode}});
+  if (Traced("SetScreenMode")) Trace("SetScreenMode", {int{mode}});
   if (mode != 0 && mode != 8 && mode != 9) IllegalFunctionCall("SetScreenMode");
   if (mode == mode_) return;
   const int columns = (mode == 0 && columns_ == 40) ? 40 : 80;
@@ -94,14 +94,14 @@ void Console::SetScreenMode(int16_t mode) {
 }
 
 void Console::SetTextSize(int16_t columns, int16_t rows) {
-  if (tracing()) Trace("SetTextSize", {int{columns}, int{rows}});
+  if (Traced("SetTextSize")) Trace("SetTextSize", {int{columns}, int{rows}});
   if (!ValidGrid(mode_, columns, rows)) IllegalFunctionCall("SetTextSize");
   if (columns == columns_ && rows == rows_) return;
   SetUpScreen(mode_, columns, rows);
 }
 
 void Console::SetColors(std::optional<int16_t> fore, std::optional<int16_t> back) {
-  if (tracing()) Trace("SetColors", {fore ? TraceValue(int{*fore}) : TraceValue(),
+  if (Traced("SetColors")) Trace("SetColors", {fore ? TraceValue(int{*fore}) : TraceValue(),
                       back ? TraceValue(int{*back}) : TraceValue()});
   const bool text = mode_ == 0;
   const int max_fore = text ? 31 : 15;
@@ -125,7 +125,7 @@ uint8_t Console::Attribute() const {
 }
 
 void Console::ClearScreen() {
-  if (tracing()) Trace("ClearScreen", {});
+  if (Traced("ClearScreen")) Trace("ClearScreen", {});
   ClearCells();
   cursor_row_ = 1;
   cursor_column_ = 1;
@@ -147,7 +147,7 @@ void Console::ClearCells() {
 // ---------------------------------------------------------------- writing text
 
 void Console::LocateCursor(int16_t row, int16_t column) {
-  if (tracing()) Trace("LocateCursor", {int{row}, int{column}});
+  if (Traced("LocateCursor")) Trace("LocateCursor", {int{row}, int{column}});
   if (row < 1 || row > rows_ || column < 1 || column > columns_) {
     IllegalFunctionCall("LocateCursor");
   }
@@ -157,7 +157,7 @@ void Console::LocateCursor(int16_t row, int16_t column) {
 }
 
 void Console::PutText(const std::string& text) {
-  if (tracing()) Trace("PutText", {text});
+  if (Traced("PutText")) Trace("PutText", {text});
   const int room = cursor_column_ > columns_ ? 0 : columns_ - cursor_column_ + 1;
   if (static_cast<int>(text.size()) > room && cursor_column_ != 1) LineBreak();
   for (const char ch : text) PutCharacter(static_cast<uint8_t>(ch));
@@ -165,7 +165,7 @@ void Console::PutText(const std::string& text) {
 }
 
 void Console::PutLine(const std::string& text) {
-  if (tracing()) Trace("PutLine", {text});
+  if (Traced("PutLine")) Trace("PutLine", {text});
   const int room = cursor_column_ > columns_ ? 0 : columns_ - cursor_column_ + 1;
   if (static_cast<int>(text.size()) > room && cursor_column_ != 1) LineBreak();
   for (const char ch : text) PutCharacter(static_cast<uint8_t>(ch));
@@ -264,21 +264,21 @@ void Console::StoreCell(int row, int column, uint8_t ch, uint8_t attribute) {
 int16_t Console::CursorRow() {
   int row = cursor_row_;
   if (cursor_column_ > columns_) row = cursor_row_ < rows_ - 1 ? cursor_row_ + 1 : rows_ - 1;
-  if (tracing()) Trace("CursorRow", {}, row);
+  if (Traced("CursorRow")) Trace("CursorRow", {}, row);
   Charge(Cost::kStatement);
   return static_cast<int16_t>(row);
 }
 
 int16_t Console::CursorColumn() {
   const int column = cursor_column_ > columns_ ? 1 : cursor_column_;
-  if (tracing()) Trace("CursorColumn", {}, column);
+  if (Traced("CursorColumn")) Trace("CursorColumn", {}, column);
   Charge(Cost::kStatement);
   return static_cast<int16_t>(column);
 }
 
 int16_t Console::ScreenCharAt(int16_t row, int16_t column) {
   if (row < 1 || row > rows_ || column < 1 || column > columns_) {
-    if (tracing()) Trace("ScreenCharAt", {int{row}, int{column}});
+    if (Traced("ScreenCharAt")) Trace("ScreenCharAt", {int{row}, int{column}});
     IllegalFunctionCall("ScreenCharAt");
   }
   int code = 0;
@@ -287,7 +287,7 @@ int16_t Console::ScreenCharAt(int16_t row, int16_t column) {
   } else {
     code = GfxCharAt(row, column);
   }
-  if (tracing()) Trace("ScreenCharAt", {int{row}, int{column}}, code);
+  if (Traced("ScreenCharAt")) Trace("ScreenCharAt", {int{row}, int{column}}, code);
   Charge(Cost::kStatement);
   return static_cast<int16_t>(code);
 }
@@ -339,7 +339,7 @@ std::string Console::PollKey() {
     key = k.ascii != 0 ? std::string(1, static_cast<char>(k.ascii))
                        : std::string{'\0', static_cast<char>(k.scan)};
   }
-  if (tracing()) tracer_->Record(t, "PollKey", {}, key);
+  if (Traced("PollKey")) tracer_->Record(t, "PollKey", {}, key);
   return key;
 }
 
@@ -356,7 +356,7 @@ void Console::NotifyIdle(bool polling) {
 }
 
 void Console::WaitSeconds(int32_t n) {
-  if (tracing()) Trace("WaitSeconds", {int64_t{n}});
+  if (Traced("WaitSeconds")) Trace("WaitSeconds", {int64_t{n}});
   Charge(Cost::kStatement);
   if (n < 0) return;
   const int64_t presses = key_presses_;
@@ -398,14 +398,14 @@ float Console::ClockSeconds() {
   const double value = static_cast<double>((hours * 60 + minutes) * 60 + secs) +
                        static_cast<double>(hundredths % 100) / 100.0;
   const auto result = static_cast<float>(value);
-  if (tracing()) tracer_->Record(t, "ClockSeconds", {}, result);
+  if (Traced("ClockSeconds")) tracer_->Record(t, "ClockSeconds", {}, result);
   return result;
 }
 
 // ---------------------------------------------------------------- speaker
 
 void Console::PlayTone(int32_t frequency, float duration) {
-  if (tracing()) Trace("PlayTone", {int64_t{frequency}, duration});
+  if (Traced("PlayTone")) Trace("PlayTone", {int64_t{frequency}, duration});
   if (!(duration >= 0.0f) || duration >= 65536.0f) IllegalFunctionCall("PlayTone");
   if (frequency != 0 && (frequency < 37 || frequency > 32767)) IllegalFunctionCall("PlayTone");
   Charge(Cost::kTone);
@@ -442,7 +442,7 @@ void Console::QueueTone(int32_t frequency, int64_t length) {
 // ---------------------------------------------------------------- random source
 
 void Console::SeedRandom(double seed) {
-  if (tracing()) Trace("SeedRandom", {seed});
+  if (Traced("SeedRandom")) Trace("SeedRandom", {seed});
   random_state_ = std::bit_cast<uint64_t>(seed) ^ 0x6A09E667F3BCC908ull;
   SplitMix(random_state_);
   Charge(Cost::kRandom);
@@ -453,7 +453,7 @@ float Console::RandomUnit() {
   Charge(Cost::kRandom);
   const uint64_t bits = SplitMix(random_state_) >> 40;  // 24 bits: exact in single precision
   const float value = static_cast<float>(bits) * (1.0f / 16777216.0f);
-  if (tracing()) tracer_->Record(t, "RandomUnit", {}, value);
+  if (Traced("RandomUnit")) tracer_->Record(t, "RandomUnit", {}, value);
   return value;
 }
 
@@ -461,31 +461,31 @@ float Console::RandomUnit() {
 
 int16_t Console::ScreenColumns() {
   const int value = bios_[kBiosColumns];
-  if (tracing()) Trace("ScreenColumns", {}, value);
+  if (Traced("ScreenColumns")) Trace("ScreenColumns", {}, value);
   Charge(Cost::kStatement);
   return static_cast<int16_t>(value);
 }
 
 int16_t Console::ScreenRows() {
   const int value = bios_[kBiosRows] + 1;
-  if (tracing()) Trace("ScreenRows", {}, value);
+  if (Traced("ScreenRows")) Trace("ScreenRows", {}, value);
   Charge(Cost::kStatement);
   return static_cast<int16_t>(value);
 }
 
 int16_t Console::PeekVideo(int32_t offset) {
   if (offset < 0 || offset >= kVideoBytes) {
-    if (tracing()) Trace("PeekVideo", {int64_t{offset}});
+    if (Traced("PeekVideo")) Trace("PeekVideo", {int64_t{offset}});
     IllegalFunctionCall("PeekVideo");
   }
   const int value = video_[static_cast<std::size_t>(offset)];
-  if (tracing()) Trace("PeekVideo", {int64_t{offset}}, value);
+  if (Traced("PeekVideo")) Trace("PeekVideo", {int64_t{offset}}, value);
   Charge(Cost::kVideoByte);
   return static_cast<int16_t>(value);
 }
 
 void Console::PokeVideo(int32_t offset, int32_t value) {
-  if (tracing()) Trace("PokeVideo", {int64_t{offset}, int64_t{value}});
+  if (Traced("PokeVideo")) Trace("PokeVideo", {int64_t{offset}, int64_t{value}});
   if (offset < 0 || offset >= kVideoBytes) IllegalFunctionCall("PokeVideo");
   video_[static_cast<std::size_t>(offset)] = static_cast<uint8_t>(value & 0xFF);
   MarkVideoOffset(offset);

@@ -119,6 +119,11 @@ struct TraceValue {
 class Tracer {
  public:
   virtual ~Tracer() = default;
+  // Lets the machine skip building the record of an operation nobody wants.
+  virtual bool Wants(std::string_view op) const {
+    (void)op;
+    return true;
+  }
   virtual void Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,
                       const TraceValue& result) = 0;
 };
@@ -275,6 +280,7 @@ class Console {
 
   void Trace(std::string_view op, std::vector<TraceValue> args, TraceValue result = {});
   bool tracing() const { return tracer_ != nullptr; }
+  bool Traced(std::string_view op) const { return tracer_ != nullptr && tracer_->Wants(op); }
 
   // Screen.
   int mode_ = 0;

@@ -68,7 +68,7 @@ bool OnArc(int dx, int dy, double start, double span) {
 }  // namespace
 
 void Console::DrawLine(float x1, float y1, float x2, float y2, int16_t colour) {
-  if (tracing()) Trace("DrawLine", {x1, y1, x2, y2, int{colour}});
+  if (Traced("DrawLine")) Trace("DrawLine", {x1, y1, x2, y2, int{colour}});
   if (mode_ == 0) IllegalFunctionCall("DrawLine");
   const uint8_t c = pixel::Colour(colour, "DrawLine");
   const int ax = pixel::Coordinate(x1, "DrawLine");
@@ -87,7 +87,7 @@ void Console::DrawLine(float x1, float y1, float x2, float y2, int16_t colour) {
 }
 
 void Console::DrawBox(float x1, float y1, float x2, float y2, int16_t colour) {
-  if (tracing()) Trace("DrawBox", {x1, y1, x2, y2, int{colour}});
+  if (Traced("DrawBox")) Trace("DrawBox", {x1, y1, x2, y2, int{colour}});
   if (mode_ == 0) IllegalFunctionCall("DrawBox");
   const uint8_t c = pixel::Colour(colour, "DrawBox");
   const int ax = pixel::Coordinate(x1, "DrawBox");
@@ -110,7 +110,7 @@ void Console::DrawBox(float x1, float y1, float x2, float y2, int16_t colour) {
 }
 
 void Console::FillBox(float x1, float y1, float x2, float y2, int16_t colour) {
-  if (tracing()) Trace("FillBox", {x1, y1, x2, y2, int{colour}});
+  if (Traced("FillBox")) Trace("FillBox", {x1, y1, x2, y2, int{colour}});
   if (mode_ == 0) IllegalFunctionCall("FillBox");
   const uint8_t c = pixel::Colour(colour, "FillBox");
   const int ax = pixel::Coordinate(x1, "FillBox");
@@ -139,7 +139,7 @@ void Console::FillBox(float x1, float y1, float x2, float y2, int16_t colour) {
 void Console::DrawCircle(float cx, float cy, float radius, int16_t colour,
                          std::optional<float> start, std::optional<float> end,
                          std::optional<float> aspect) {
-  if (tracing()) {
+  if (Traced("DrawCircle")) {
     auto opt = [](std::optional<float> v) { return v ? TraceValue(*v) : TraceValue(); };
     Trace("DrawCircle", {cx, cy, radius, int{colour}, opt(start), opt(end), opt(aspect)});
   }
@@ -264,7 +264,7 @@ std::optional<Point> Direction(char letter) {
 // began), relative "M+x,y" and "M-x,y", and the one-letter moves U, D, L, R, E, F, G, H
 // followed by an optional distance. Any other command is refused.
 void Console::DrawTurtle(const std::string& commands) {
-  if (tracing()) Trace("DrawTurtle", {commands});
+  if (Traced("DrawTurtle")) Trace("DrawTurtle", {commands});
   if (mode_ == 0) IllegalFunctionCall("DrawTurtle");
   Charge(Cost::kStatement);
   CommandReader reader(commands);

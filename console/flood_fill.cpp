@@ -11,7 +11,7 @@ namespace kx {
 // taken once: the fill colour may equal colours already there, or even the start pixel's,
 // without the fill running on for ever.
 void Console::FloodFill(float x, float y, int16_t fill, int16_t border) {
-  if (tracing()) Trace("FloodFill", {x, y, int{fill}, int{border}});
+  if (Traced("FloodFill")) Trace("FloodFill", {x, y, int{fill}, int{border}});
   if (mode_ == 0) IllegalFunctionCall("FloodFill");
   const uint8_t paint = pixel::Colour(fill, "FloodFill");
   const uint8_t edge = pixel::Colour(border, "FloodFill");

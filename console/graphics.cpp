@@ -135,7 +135,7 @@ uint8_t Console::GfxCharAt(int row, int column) const {
 }
 
 void Console::SetPaletteEntry(int16_t attribute, int16_t colour) {
-  if (tracing()) Trace("SetPaletteEntry", {int{attribute}, int{colour}});
+  if (Traced("SetPaletteEntry")) Trace("SetPaletteEntry", {int{attribute}, int{colour}});
   const int colours = mode_ == 8 ? 16 : 64;
   if (attribute < 0 || attribute > 15 || colour < 0 || colour >= colours) {
     IllegalFunctionCall("SetPaletteEntry");
@@ -146,7 +146,7 @@ void Console::SetPaletteEntry(int16_t attribute, int16_t colour) {
 }
 
 void Console::ResetPalette() {
-  if (tracing()) Trace("ResetPalette", {});
+  if (Traced("ResetPalette")) Trace("ResetPalette", {});
   ResetPaletteForMode();
   damage_.full = true;
   Charge(Cost::kPalette, 16);
@@ -158,7 +158,7 @@ int16_t Console::RomFontRow(int16_t code, int16_t row) {
   const int offset = (kRomFontOffset + 8 * int{code} + int{row}) & 0xFFFF;
   const int at = (offset - kRomFontOffset) & 0xFFFF;
   const int value = at < kRomFontBytes ? font8_->Row(at / 8, at % 8) : 0;
-  if (tracing()) Trace("RomFontRow", {int{code}, int{row}}, value);
+  if (Traced("RomFontRow")) Trace("RomFontRow", {int{code}, int{row}}, value);
   Charge(Cost::kVideoByte);
   return static_cast<int16_t>(value);
 }

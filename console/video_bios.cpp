@@ -18,7 +18,7 @@ uint8_t Low(uint16_t reg) {
 }  // namespace
 
 void Console::CallVideoBios(Regs& r) {
-  if (tracing()) {
+  if (Traced("CallVideoBios")) {
     Trace("CallVideoBios", {int{r.ax}, int{r.bx}, int{r.cx}, int{r.dx}, int{r.bp}, int{r.es}});
   }
   Charge(Cost::kBiosCall);

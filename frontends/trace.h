@@ -18,6 +18,7 @@ class TraceWriter : public Tracer {
                                            const std::vector<std::string>& ops,
                                            std::string* error);
   ~TraceWriter() override;
+  bool Wants(std::string_view op) const override { return ops_.empty() || ops_.count(op) > 0; }
   void Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,
               const TraceValue& result) override;
 

@@ -125,20 +125,24 @@ TEST(HeadlessRun, WaitingWithNoKeyLeftStopsWithExitCodeThree) {
 TEST(HeadlessRun, TraceWritesOneJsonLinePerOperationOfTheChosenKinds) {
   const TempDir dir("trace");
   const auto result = RunDemo({"--frontend", "headless", "--keys", "Space", "--clock", "10:00:00",
-                               "--trace", dir / "t.jsonl", "--trace-ops", "PollKey,SetScreenMode"});
+                               "--trace", dir / "t.jsonl", "--trace-ops", "SetScreenMode,PlayTone"});
   EXPECT_EQ(result.exit_code, 3);
   std::istringstream lines(ReadFile(dir.path() / "t.jsonl"));
-  int modes = 0, keys = 0;
+  std::vector<nlohmann::json> modes;
+  int tones = 0;
   for (std::string line; std::getline(lines, line);) {
     const auto record = nlohmann::json::parse(line);
     ASSERT_TRUE(record.contains("t") && record.contains("args") && record.contains("result"));
     const std::string op = record["op"];
-    ASSERT_TRUE(op == "PollKey" || op == "SetScreenMode") << op;
-    if (op == "SetScreenMode") ++modes;
-    if (op == "PollKey" && record["result"] == " ") ++keys;
+    ASSERT_TRUE(op == "SetScreenMode" || op == "PlayTone") << op;
+    if (op == "SetScreenMode") modes.push_back(record["args"]);
+    if (op == "PlayTone") ++tones;
   }
-  EXPECT_EQ(keys, 1);
-  EXPECT_GE(modes, 2);
+  // Scene 1 sets text mode, scene 2 the graphics mode 9 and shoots letters with their thumps.
+  ASSERT_GE(modes.size(), 2u);
+  EXPECT_EQ(modes[0], nlohmann::json::array({0}));
+  EXPECT_EQ(modes[1], nlohmann::json::array({9}));
+  EXPECT_GE(tones, 3 * 12);
 }
 
 }  // namespace
