@@ -1,3 +1,5 @@
 #include "frontends/cli.h"
 
-int main(int argc, char** argv) { return kx::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return kx::Main(argc, argv);
+}

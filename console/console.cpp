@@ -101,8 +101,9 @@ void Console::SetTextSize(int16_t columns, int16_t rows) {
 }
 
 void Console::SetColors(std::optional<int16_t> fore, std::optional<int16_t> back) {
-  if (Traced("SetColors")) Trace("SetColors", {fore ? TraceValue(int{*fore}) : TraceValue(),
-                      back ? TraceValue(int{*back}) : TraceValue()});
+  if (Traced("SetColors"))
+    Trace("SetColors", {fore ? TraceValue(int{*fore}) : TraceValue(),
+                        back ? TraceValue(int{*back}) : TraceValue()});
   const bool text = mode_ == 0;
   const int max_fore = text ? 31 : 15;
   const int max_back = text ? 15 : (mode_ == 9 ? 63 : 15);
@@ -241,9 +242,10 @@ void Console::ScrollArea() {
     return;
   }
   const std::size_t row_bytes = static_cast<std::size_t>(columns_) * 2;
-  std::copy(video_.begin() + static_cast<std::ptrdiff_t>(row_bytes),
-            video_.begin() + static_cast<std::ptrdiff_t>(row_bytes * static_cast<std::size_t>(last)),
-            video_.begin());
+  std::copy(
+      video_.begin() + static_cast<std::ptrdiff_t>(row_bytes),
+      video_.begin() + static_cast<std::ptrdiff_t>(row_bytes * static_cast<std::size_t>(last)),
+      video_.begin());
   const uint8_t attribute = Attribute();
   for (int column = 1; column <= columns_; ++column) StoreCell(last, column, ' ', attribute);
   MarkTextRows(1, last);
@@ -317,7 +319,9 @@ int Console::cell_height() const {
   return 14;
 }
 
-const Font& Console::cell_font() const { return cell_height() == 8 ? *font8_ : *font14_; }
+const Font& Console::cell_font() const {
+  return cell_height() == 8 ? *font8_ : *font14_;
+}
 
 // ---------------------------------------------------------------- keyboard
 
@@ -514,7 +518,9 @@ void Console::Charge(Cost cost, int64_t count) {
   Advance(static_cast<int64_t>(whole));
 }
 
-void Console::Advance(int64_t units) { AdvanceTo(now_ + units); }
+void Console::Advance(int64_t units) {
+  AdvanceTo(now_ + units);
+}
 
 void Console::AdvanceTo(int64_t when) {
   while (next_frame_ <= when) {

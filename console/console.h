@@ -218,7 +218,9 @@ class Console {
   uint8_t video(int offset) const { return video_[static_cast<std::size_t>(offset & 0xFFFF)]; }
   const std::array<uint8_t, kVideoBytes>& video_memory() const { return video_; }
   int pixel_height() const { return mode_ == 8 ? 200 : 350; }
-  uint8_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kPixelWidth + x)]; }
+  uint8_t pixel(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y * kPixelWidth + x)];
+  }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   const std::array<uint8_t, 16>& palette() const { return palette_; }
   int cell_height() const;  // pixel rows of a character cell in the current grid
@@ -231,7 +233,9 @@ class Console {
   const std::deque<Tone>& tones() const { return tones_; }
   int64_t tones_dropped() const { return tones_dropped_; }
   std::size_t keys_waiting() const { return keys_.size(); }
-  uint8_t bios_byte(int address) const { return bios_[static_cast<std::size_t>(address - 0x400) & 0xFF]; }
+  uint8_t bios_byte(int address) const {
+    return bios_[static_cast<std::size_t>(address - 0x400) & 0xFF];
+  }
   const Speed& speed() const { return speed_; }
   // Returns what changed since the last call and forgets it.
   Damage TakeDamage();

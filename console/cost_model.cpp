@@ -38,7 +38,9 @@ double AtCost(Cost cost) {
   return kAtMicroseconds[static_cast<std::size_t>(cost)] * kUnitsPerMicrosecond;
 }
 
-bool IsScreenWork(Cost cost) { return cost < Cost::kPoll; }
+bool IsScreenWork(Cost cost) {
+  return cost < Cost::kPoll;
+}
 
 std::optional<Speed> ParseSpeed(const std::string& text) {
   if (text == "at") return Speed{1.0, false};

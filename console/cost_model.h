@@ -23,10 +23,10 @@ enum class Cost {
   kPalette,      // one palette register written
   kModeSet,      // setting up a screen mode
   // Work that is not screen work (charged at every speed).
-  kPoll,   // one keyboard poll
-  kClock,  // one reading of the time of day
-  kRandom, // one pseudo-random number
-  kTone,   // queuing one tone
+  kPoll,    // one keyboard poll
+  kClock,   // one reading of the time of day
+  kRandom,  // one pseudo-random number
+  kTone,    // queuing one tone
   kCount
 };
 

@@ -27,11 +27,11 @@ class DemoTexts {
 
 // The wording that is ours to choose, at the lengths the screens were laid out for.
 struct OwnWords {
-  static const char* const kAuthorLine;          // 26 characters, title screen
-  static const char* const kPresenterShort;      // 8 characters, big letters
-  static const char* const kPresenterFull;       // 36 characters, typed out
-  static const char* const kDedication[3];       // 19, 34 and 35 characters
-  static const char* const kAttribution;         // 61 characters, under the widget
+  static const char* const kAuthorLine;      // 26 characters, title screen
+  static const char* const kPresenterShort;  // 8 characters, big letters
+  static const char* const kPresenterFull;   // 36 characters, typed out
+  static const char* const kDedication[3];   // 19, 34 and 35 characters
+  static const char* const kAttribution;     // 61 characters, under the widget
 };
 
 // Everything the demonstration owns from start-up to its end.
@@ -65,25 +65,25 @@ class Demo {
 inline constexpr int kSceneCount = 19;
 
 // One function per scene, in the order they play.
-void TitleScreen(Demo& demo);              // 1
-void WelcomeScreen(Demo& demo);            // 2
-void BigLetterAlphabet(Demo& demo);        // 3
-void BigLetterStyles(Demo& demo);          // 4
-void TeleTypeDirections(Demo& demo);       // 5
-void TeleTypeSteps(Demo& demo);            // 6
-void EgaColoursAndBlinking(Demo& demo);    // 7
-void MovingAndShotLetters(Demo& demo);     // 8
-void WindowIntroduction(Demo& demo);       // 9
+void TitleScreen(Demo& demo);                // 1
+void WelcomeScreen(Demo& demo);              // 2
+void BigLetterAlphabet(Demo& demo);          // 3
+void BigLetterStyles(Demo& demo);            // 4
+void TeleTypeDirections(Demo& demo);         // 5
+void TeleTypeSteps(Demo& demo);              // 6
+void EgaColoursAndBlinking(Demo& demo);      // 7
+void MovingAndShotLetters(Demo& demo);       // 8
+void WindowIntroduction(Demo& demo);         // 9
 void OpeningAndClearingWindows(Demo& demo);  // 10
-void TextBoxDemonstration(Demo& demo);     // 11
-void OverlappingWindows(Demo& demo);       // 12
-void ColumnSlides(Demo& demo);             // 13
-void ScrollingTextWindows(Demo& demo);     // 14
-void ScrollingMessages(Demo& demo);        // 15
-void RoutineList(Demo& demo);              // 16
-void Credits(Demo& demo);                  // 17
-void Dedication(Demo& demo);               // 18
-void WidgetAndEndMessage(Demo& demo);      // 19
+void TextBoxDemonstration(Demo& demo);       // 11
+void OverlappingWindows(Demo& demo);         // 12
+void ColumnSlides(Demo& demo);               // 13
+void ScrollingTextWindows(Demo& demo);       // 14
+void ScrollingMessages(Demo& demo);          // 15
+void RoutineList(Demo& demo);                // 16
+void Credits(Demo& demo);                    // 17
+void Dedication(Demo& demo);                 // 18
+void WidgetAndEndMessage(Demo& demo);        // 19
 
 // Runs the demonstration on a machine and turns its end into an exit code: 0 for a normal
 // end, 255 after the fatal error report, or the code of a StopRun from the host.

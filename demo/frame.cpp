@@ -11,11 +11,25 @@ namespace {
 using Scene = void (*)(Demo&);
 
 constexpr std::array<Scene, kSceneCount> kScenes = {
-    TitleScreen,          WelcomeScreen,         BigLetterAlphabet,         BigLetterStyles,
-    TeleTypeDirections,   TeleTypeSteps,         EgaColoursAndBlinking,     MovingAndShotLetters,
-    WindowIntroduction,   OpeningAndClearingWindows, TextBoxDemonstration,  OverlappingWindows,
-    ColumnSlides,         ScrollingTextWindows,  ScrollingMessages,         RoutineList,
-    Credits,              Dedication,            WidgetAndEndMessage,
+    TitleScreen,
+    WelcomeScreen,
+    BigLetterAlphabet,
+    BigLetterStyles,
+    TeleTypeDirections,
+    TeleTypeSteps,
+    EgaColoursAndBlinking,
+    MovingAndShotLetters,
+    WindowIntroduction,
+    OpeningAndClearingWindows,
+    TextBoxDemonstration,
+    OverlappingWindows,
+    ColumnSlides,
+    ScrollingTextWindows,
+    ScrollingMessages,
+    RoutineList,
+    Credits,
+    Dedication,
+    WidgetAndEndMessage,
 };
 
 constexpr const char* kModuleName = "KXEFDEMO";
@@ -55,7 +69,8 @@ void Demo::WaitForKey() {
 
 void ShowFatalReport(Console& con, const FatalError& error) {
   char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", 0x1000u + 0x100u * static_cast<unsigned>(con.scene()),
+  std::snprintf(address, sizeof address, "%04X:%04X",
+                0x1000u + 0x100u * static_cast<unsigned>(con.scene()),
                 static_cast<unsigned>(con.now() & 0xFFFF));
   con.PutLine("");
   con.PutLine(std::string(error.what()) + " in module " + kModuleName + " at address " + address);

@@ -27,14 +27,18 @@ inline std::string Repeat(int count, char ch) {
   return std::string(static_cast<std::size_t>(count), ch);
 }
 
-inline std::string Spaces(int count) { return Repeat(count, ' '); }
+inline std::string Spaces(int count) {
+  return Repeat(count, ' ');
+}
 
 inline std::string Chr(int code) {
   if (code < 0 || code > 255) IllegalFunctionCall("character");
   return std::string(1, static_cast<char>(static_cast<uint8_t>(code)));
 }
 
-inline int Len(const std::string& text) { return static_cast<int>(text.size()); }
+inline int Len(const std::string& text) {
+  return static_cast<int>(text.size());
+}
 
 inline int CodeAt(const std::string& text, int position) {
   return static_cast<uint8_t>(text[static_cast<std::size_t>(position - 1)]);
@@ -52,12 +56,18 @@ inline uint16_t Low16(int64_t value) {
 }
 
 // A 1-based row and column packed for the BIOS as r * 256 + c - 257, in 16 bits.
-inline uint16_t PackRowColumn(int row, int column) { return Low16(row * 256 + column - 257); }
+inline uint16_t PackRowColumn(int row, int column) {
+  return Low16(row * 256 + column - 257);
+}
 
 // Integer division and remainder truncate toward zero, as in the C++ operators; these
 // helpers exist to keep the 16-bit results explicit.
-inline int16_t Div16(int a, int b) { return Wrap16(a / b); }
-inline int16_t Mod16(int a, int b) { return Wrap16(a % b); }
+inline int16_t Div16(int a, int b) {
+  return Wrap16(a / b);
+}
+inline int16_t Mod16(int a, int b) {
+  return Wrap16(a % b);
+}
 
 // Nearest integer, a value exactly halfway going to the even neighbour.
 inline int RoundHalfEven(double value) {
@@ -69,15 +79,21 @@ inline int RoundHalfEven(double value) {
 }
 
 // Rounds a single-precision value to 16 bits as a stored integer variable would.
-inline int16_t RoundTo16(double value) { return Wrap16(RoundHalfEven(value)); }
+inline int16_t RoundTo16(double value) {
+  return Wrap16(RoundHalfEven(value));
+}
 
-inline int FloorToInt(double value) { return static_cast<int>(std::floor(value)); }
+inline int FloorToInt(double value) {
+  return static_cast<int>(std::floor(value));
+}
 
 // ---- The return convention: arguments cleared in parameter order ----
 
-inline void ClearArgument(std::string& text) { text.clear(); }
+inline void ClearArgument(std::string& text) {
+  text.clear();
+}
 template <class T>
-  requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 inline void ClearArgument(T& value) {
   value = T{};
 }
@@ -88,7 +104,9 @@ inline void ClearArguments(Args&... args) {
 }
 
 // The routines' closing colours.
-inline void ResetColors(Console& con) { con.SetColors(7, 0); }
+inline void ResetColors(Console& con) {
+  con.SetColors(7, 0);
+}
 
 // Waits until Seconds have passed by the time-of-day clock.
 void Delay(Console& con, float& Seconds);

@@ -16,12 +16,12 @@ namespace {
 
 const std::set<std::string>& ConsoleOperations() {
   static const std::set<std::string> ops = {
-      "SetScreenMode", "SetTextSize",  "SetColors",     "ClearScreen",  "LocateCursor",
-      "PutText",       "PutLine",      "CursorRow",     "CursorColumn", "ScreenCharAt",
-      "PollKey",       "WaitSeconds",  "ClockSeconds",  "PlayTone",     "SeedRandom",
-      "RandomUnit",    "ScreenColumns", "ScreenRows",   "PeekVideo",    "PokeVideo",
-      "CallVideoBios", "DrawLine",     "DrawBox",       "FillBox",      "DrawCircle",
-      "FloodFill",     "DrawTurtle",   "SetPaletteEntry", "ResetPalette", "RomFontRow"};
+      "SetScreenMode", "SetTextSize",   "SetColors",       "ClearScreen",  "LocateCursor",
+      "PutText",       "PutLine",       "CursorRow",       "CursorColumn", "ScreenCharAt",
+      "PollKey",       "WaitSeconds",   "ClockSeconds",    "PlayTone",     "SeedRandom",
+      "RandomUnit",    "ScreenColumns", "ScreenRows",      "PeekVideo",    "PokeVideo",
+      "CallVideoBios", "DrawLine",      "DrawBox",         "FillBox",      "DrawCircle",
+      "FloodFill",     "DrawTurtle",    "SetPaletteEntry", "ResetPalette", "RomFontRow"};
   return ops;
 }
 
@@ -86,15 +86,18 @@ void Finish(const Raw& raw, RunOptions& options) {
   }
   if (!raw.clock.empty()) {
     options.clock = ParseClock(raw.clock);
-    if (!options.clock) throw UsageError("--clock: '" + raw.clock + "' is not a time HH:MM:SS[.cc]");
+    if (!options.clock)
+      throw UsageError("--clock: '" + raw.clock + "' is not a time HH:MM:SS[.cc]");
   }
   const auto speed = ParseSpeed(raw.speed);
-  if (!speed) throw UsageError("--speed: '" + raw.speed + "' is not xt, at, 386, max or a positive number");
+  if (!speed)
+    throw UsageError("--speed: '" + raw.speed + "' is not xt, at, 386, max or a positive number");
   options.speed = *speed;
   std::stringstream ops(raw.trace_ops);
   for (std::string op; std::getline(ops, op, ',');) {
     if (op.empty()) continue;
-    if (!ConsoleOperations().count(op)) throw UsageError("--trace-ops: unknown operation '" + op + "'");
+    if (!ConsoleOperations().count(op))
+      throw UsageError("--trace-ops: unknown operation '" + op + "'");
     options.trace_ops.push_back(op);
   }
   if (!options.dump_dir.empty()) {
@@ -126,8 +129,10 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_option("--dump", options.dump_dir, "Write the screen as JSON and PNG at each key");
   app.add_option("--trace", options.trace_file, "Write one JSON line per console operation");
   app.add_option("--trace-ops", raw.trace_ops, "Trace only these operations, comma-separated");
-  app.add_option("--font8", options.font8_file, "PSF font for 8-pixel cells")->check(CLI::ExistingFile);
-  app.add_option("--font14", options.font14_file, "PSF font for 14-pixel cells")->check(CLI::ExistingFile);
+  app.add_option("--font8", options.font8_file, "PSF font for 8-pixel cells")
+      ->check(CLI::ExistingFile);
+  app.add_option("--font14", options.font14_file, "PSF font for 14-pixel cells")
+      ->check(CLI::ExistingFile);
   app.add_flag("--mute", options.mute, "No sound");
   app.add_option("--scale", options.scale, "Window scale factor")->check(CLI::Range(1, 8));
   app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");

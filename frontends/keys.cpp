@@ -15,15 +15,15 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 28> kNamedKeys = {{
-    {"Enter", {13, 28, true}},   {"Esc", {27, 1, true}},     {"Space", {32, 57, true}},
-    {"Tab", {9, 15, true}},      {"Backspace", {8, 14, true}}, {"Up", {0, 72, true}},
-    {"Down", {0, 80, true}},     {"Left", {0, 75, true}},    {"Right", {0, 77, true}},
-    {"PgUp", {0, 73, true}},     {"PgDn", {0, 81, true}},    {"Home", {0, 71, true}},
-    {"End", {0, 79, true}},      {"Ins", {0, 82, true}},     {"Del", {0, 83, true}},
-    {"F1", {0, 59, true}},       {"F2", {0, 60, true}},      {"F3", {0, 61, true}},
-    {"F4", {0, 62, true}},       {"F5", {0, 63, true}},      {"F6", {0, 64, true}},
-    {"F7", {0, 65, true}},       {"F8", {0, 66, true}},      {"F9", {0, 67, true}},
-    {"F10", {0, 68, true}},      {"F11", {0, 133, true}},    {"F12", {0, 134, true}},
+    {"Enter", {13, 28, true}}, {"Esc", {27, 1, true}},       {"Space", {32, 57, true}},
+    {"Tab", {9, 15, true}},    {"Backspace", {8, 14, true}}, {"Up", {0, 72, true}},
+    {"Down", {0, 80, true}},   {"Left", {0, 75, true}},      {"Right", {0, 77, true}},
+    {"PgUp", {0, 73, true}},   {"PgDn", {0, 81, true}},      {"Home", {0, 71, true}},
+    {"End", {0, 79, true}},    {"Ins", {0, 82, true}},       {"Del", {0, 83, true}},
+    {"F1", {0, 59, true}},     {"F2", {0, 60, true}},        {"F3", {0, 61, true}},
+    {"F4", {0, 62, true}},     {"F5", {0, 63, true}},        {"F6", {0, 64, true}},
+    {"F7", {0, 65, true}},     {"F8", {0, 66, true}},        {"F9", {0, 67, true}},
+    {"F10", {0, 68, true}},    {"F11", {0, 133, true}},      {"F12", {0, 134, true}},
     {"Shift", {0, 42, false}},
 }};
 

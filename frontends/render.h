@@ -19,7 +19,9 @@ struct Picture {
 using Rgb = std::array<uint8_t, 3>;
 
 // The EGA rate: blinking cells show for 16 frames and hide for 16, at 70 frames a second.
-inline bool BlinkVisible(int64_t frame) { return (frame / 16) % 2 == 0; }
+inline bool BlinkVisible(int64_t frame) {
+  return (frame / 16) % 2 == 0;
+}
 
 // The colour shown for a display colour of the mode: 6-bit EGA values in mode 9 (and for the
 // text modes' attribute colours), colour numbers 0 to 15 in mode 8.

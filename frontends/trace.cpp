@@ -53,7 +53,9 @@ TraceWriter::TraceWriter(std::FILE* file, const std::vector<std::string>& ops)
   std::setvbuf(file_, nullptr, _IOFBF, kBuffer);
 }
 
-TraceWriter::~TraceWriter() { std::fclose(file_); }
+TraceWriter::~TraceWriter() {
+  std::fclose(file_);
+}
 
 void TraceWriter::Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,
                          const TraceValue& result) {

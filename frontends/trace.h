@@ -15,8 +15,7 @@ class TraceWriter : public Tracer {
  public:
   // Returns an open writer, or nullptr with a reason.
   static std::unique_ptr<TraceWriter> Open(const std::string& path,
-                                           const std::vector<std::string>& ops,
-                                           std::string* error);
+                                           const std::vector<std::string>& ops, std::string* error);
   ~TraceWriter() override;
   bool Wants(std::string_view op) const override { return ops_.empty() || ops_.count(op) > 0; }
   void Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,

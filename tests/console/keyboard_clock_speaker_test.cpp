@@ -53,7 +53,8 @@ TEST_P(WaitSecondsTicks, LastsEighteenTicksASecondPlusTheFifth) {
   const int64_t start = con.now();
   con.WaitSeconds(GetParam().seconds);
   const int64_t waited = con.now() - start - AtCost(Cost::kStatement);
-  EXPECT_NEAR(static_cast<double>(waited), static_cast<double>(GetParam().ticks * kUnitsPerTick), 2.0);
+  EXPECT_NEAR(static_cast<double>(waited), static_cast<double>(GetParam().ticks * kUnitsPerTick),
+              2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, WaitSecondsTicks,

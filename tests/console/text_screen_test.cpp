@@ -209,14 +209,14 @@ TEST_F(TextScreen, PokeChangesTheGlyphButNotTheAttribute) {
 TEST_F(TextScreen, RefusedValuesAreIllegalFunctionCalls) {
   SetGrid(80, 25);
   const std::vector<std::function<void()>> refused = {
-      [&] { con.LocateCursor(0, 1); },      [&] { con.LocateCursor(26, 1); },
-      [&] { con.LocateCursor(1, 81); },     [&] { con.LocateCursor(1, 0); },
-      [&] { con.SetColors(32, 0); },        [&] { con.SetColors(-1); },
-      [&] { con.SetColors(7, 16); },        [&] { con.ScreenCharAt(26, 1); },
-      [&] { con.PlayTone(36, 1); },         [&] { con.PlayTone(32768, 1); },
-      [&] { con.PlayTone(440, -1); },       [&] { con.PlayTone(440, 65536); },
-      [&] { con.SetScreenMode(1); },        [&] { con.SetTextSize(40, 43); },
-      [&] { con.PeekVideo(65536); },        [&] { con.PokeVideo(-1, 0); },
+      [&] { con.LocateCursor(0, 1); },  [&] { con.LocateCursor(26, 1); },
+      [&] { con.LocateCursor(1, 81); }, [&] { con.LocateCursor(1, 0); },
+      [&] { con.SetColors(32, 0); },    [&] { con.SetColors(-1); },
+      [&] { con.SetColors(7, 16); },    [&] { con.ScreenCharAt(26, 1); },
+      [&] { con.PlayTone(36, 1); },     [&] { con.PlayTone(32768, 1); },
+      [&] { con.PlayTone(440, -1); },   [&] { con.PlayTone(440, 65536); },
+      [&] { con.SetScreenMode(1); },    [&] { con.SetTextSize(40, 43); },
+      [&] { con.PeekVideo(65536); },    [&] { con.PokeVideo(-1, 0); },
   };
   for (std::size_t i = 0; i < refused.size(); ++i) {
     try {

@@ -70,8 +70,9 @@ TEST_P(DelayAcrossMidnight, EndsAfterMidnight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DelayAcrossMidnight,
-    ::testing::Values(MidnightCase{86399.5, 2.0f, 1.5},      // target 1.5 after midnight
-                      MidnightCase{86399.9, 0.07f, -1.0}));  // ends between the last reading and 86400
+    ::testing::Values(MidnightCase{86399.5, 2.0f, 1.5},  // target 1.5 after midnight
+                      MidnightCase{86399.9, 0.07f,
+                                   -1.0}));  // ends between the last reading and 86400
 
 TEST(Delay, WaitsAsLongAsAsked) {
   Console con = MachineAt(1000);

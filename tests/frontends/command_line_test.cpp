@@ -14,7 +14,9 @@ using test::ReadFile;
 using test::RunDemo;
 using test::TempDir;
 
-nlohmann::json ReadJson(const fs::path& path) { return nlohmann::json::parse(ReadFile(path)); }
+nlohmann::json ReadJson(const fs::path& path) {
+  return nlohmann::json::parse(ReadFile(path));
+}
 
 struct BadCase {
   std::vector<std::string> args;
@@ -39,22 +41,19 @@ TEST_P(BadCommandLine, GetsAOneLineErrorExitCodeTwoAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
-    ::testing::Values(BadCase{{"--bogus"}, "--bogus"}, BadCase{{"--scene", "0"}, "--scene"},
-                      BadCase{{"--scene", "x"}, "--scene"}, BadCase{{"--scene", "20"}, "--scene"},
-                      BadCase{{"--speed", "fast"}, "--speed"},
-                      BadCase{{"--speed", "-2"}, "--speed"},
-                      BadCase{{"--clock", "12:00"}, "--clock"},
-                      BadCase{{"--clock", "24:00:00"}, "--clock"},
-                      BadCase{{"--clock", "12:00:00.5x"}, "--clock"},
-                      BadCase{{"--keys", "Enter Foo"}, "Foo"},
-                      BadCase{{"--keys", "Up@soon"}, "Up@soon"},
-                      BadCase{{"--keys", "@/nonexistent/script"}, "/nonexistent/script"},
-                      BadCase{{"--keys", "Esc", "--autoplay"}, "--autoplay"},
-                      BadCase{{"--trace-ops", "PutText,Teleport"}, "Teleport"},
-                      BadCase{{"--font8", "/nonexistent.psf"}, "--font8"},
-                      BadCase{{"--frontend", "tv"}, "--frontend"},
-                      BadCase{{"--scale", "0"}, "--scale"},
-                      BadCase{{"stray"}, "stray"}));
+    ::testing::Values(
+        BadCase{{"--bogus"}, "--bogus"}, BadCase{{"--scene", "0"}, "--scene"},
+        BadCase{{"--scene", "x"}, "--scene"}, BadCase{{"--scene", "20"}, "--scene"},
+        BadCase{{"--speed", "fast"}, "--speed"}, BadCase{{"--speed", "-2"}, "--speed"},
+        BadCase{{"--clock", "12:00"}, "--clock"}, BadCase{{"--clock", "24:00:00"}, "--clock"},
+        BadCase{{"--clock", "12:00:00.5x"}, "--clock"}, BadCase{{"--keys", "Enter Foo"}, "Foo"},
+        BadCase{{"--keys", "Up@soon"}, "Up@soon"},
+        BadCase{{"--keys", "@/nonexistent/script"}, "/nonexistent/script"},
+        BadCase{{"--keys", "Esc", "--autoplay"}, "--autoplay"},
+        BadCase{{"--trace-ops", "PutText,Teleport"}, "Teleport"},
+        BadCase{{"--font8", "/nonexistent.psf"}, "--font8"},
+        BadCase{{"--frontend", "tv"}, "--frontend"}, BadCase{{"--scale", "0"}, "--scale"},
+        BadCase{{"stray"}, "stray"}));
 
 TEST(CommandLine, HelpAndVersion) {
   const auto help = RunDemo({"--help"});
@@ -116,7 +115,8 @@ TEST(HeadlessRun, StartingAtASceneLandsInTheStateOfAStraightRun) {
 }
 
 TEST(HeadlessRun, WaitingWithNoKeyLeftStopsWithExitCodeThree) {
-  const auto result = RunDemo({"--frontend", "headless", "--keys", "Space@3", "--clock", "10:00:00"});
+  const auto result =
+      RunDemo({"--frontend", "headless", "--keys", "Space@3", "--clock", "10:00:00"});
   EXPECT_EQ(result.exit_code, 3);
   EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
   EXPECT_NE(result.err.find("scene 2"), std::string::npos) << result.err;
@@ -124,8 +124,9 @@ TEST(HeadlessRun, WaitingWithNoKeyLeftStopsWithExitCodeThree) {
 
 TEST(HeadlessRun, TraceWritesOneJsonLinePerOperationOfTheChosenKinds) {
   const TempDir dir("trace");
-  const auto result = RunDemo({"--frontend", "headless", "--keys", "Space", "--clock", "10:00:00",
-                               "--trace", dir / "t.jsonl", "--trace-ops", "SetScreenMode,PlayTone"});
+  const auto result =
+      RunDemo({"--frontend", "headless", "--keys", "Space", "--clock", "10:00:00", "--trace",
+               dir / "t.jsonl", "--trace-ops", "SetScreenMode,PlayTone"});
   EXPECT_EQ(result.exit_code, 3);
   std::istringstream lines(ReadFile(dir.path() / "t.jsonl"));
   std::vector<nlohmann::json> modes;

@@ -24,7 +24,9 @@ TEST(TraceWriter, RecordsOperationsWithArgumentsResultsAndTime) {
     Console con;
     con.SetTracer(writer.get());
     con.LocateCursor(3, 4);
-    con.PutText("\xdb" "a\"b");
+    con.PutText(
+        "\xdb"
+        "a\"b");
     con.PressKey({0, 72, true});
     con.PollKey();
     con.ScreenColumns();

@@ -27,9 +27,15 @@ inline std::string RowText(const Console& con, int row) {
   return text;
 }
 
-inline PcKey Esc() { return {27, 1, true}; }
-inline PcKey Enter() { return {13, 28, true}; }
-inline PcKey Extended(uint8_t scan) { return {0, scan, true}; }
+inline PcKey Esc() {
+  return {27, 1, true};
+}
+inline PcKey Enter() {
+  return {13, 28, true};
+}
+inline PcKey Extended(uint8_t scan) {
+  return {0, scan, true};
+}
 inline constexpr uint8_t kUp = 72, kDown = 80, kPgUp = 73, kPgDn = 81;
 
 // A host that presses its keys one at a time: each once the program has polled `polls`
@@ -37,7 +43,8 @@ inline constexpr uint8_t kUp = 72, kDown = 80, kPgUp = 73, kPgDn = 81;
 // StopRun{3}, so no test can hang.
 class KeyHost : public Host {
  public:
-  explicit KeyHost(std::vector<PcKey> keys, int polls = 1) : keys_(std::move(keys)), polls_(polls) {}
+  explicit KeyHost(std::vector<PcKey> keys, int polls = 1)
+      : keys_(std::move(keys)), polls_(polls) {}
   void OnIdlePoll(Console& con, bool polling) override {
     if (++idle_ < polls_ && polling) return;
     idle_ = 0;

@@ -59,7 +59,8 @@ class TempDir {
 // `seconds`.
 inline ProcessResult RunDemo(const std::vector<std::string>& args, int seconds = 120) {
   const TempDir dir("run");
-  std::string command = "timeout -k 5 " + std::to_string(seconds) + " " + ShellQuote(KX_DEMO_BINARY);
+  std::string command =
+      "timeout -k 5 " + std::to_string(seconds) + " " + ShellQuote(KX_DEMO_BINARY);
   for (const std::string& arg : args) command += " " + ShellQuote(arg);
   command += " </dev/null >" + (dir / "out") + " 2>" + (dir / "err");
   const int status = std::system(command.c_str());
