@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ void WidgetAndEndMessage(Demo& demo);        // 19
 // Runs the demonstration on a machine and turns its end into an exit code: 0 for a normal
 // end, 255 after the fatal error report, or the code of a StopRun from the host.
 int RunDemonstration(Console& con, std::string* message = nullptr);
+// The same for any program body run on the machine.
+int RunProgram(Console& con, const std::function<void()>& program, std::string* message = nullptr);
 
 // Shows the fatal error report and waits for its key, as the program's last act.
 void ShowFatalReport(Console& con, const FatalError& error);

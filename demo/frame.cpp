@@ -1,6 +1,7 @@
 // Start-up, the scene sequence, the end sequence and the fatal error report.
 #include <array>
 #include <cstdio>
+#include <functional>
 
 #include "demo/demo.h"
 
@@ -86,9 +87,18 @@ void ShowFatalReport(Console& con, const FatalError& error) {
 }
 
 int RunDemonstration(Console& con, std::string* message) {
+  return RunProgram(
+      con,
+      [&con] {
+        Demo demo(con);
+        demo.Run();
+      },
+      message);
+}
+
+int RunProgram(Console& con, const std::function<void()>& program, std::string* message) {
   try {
-    Demo demo(con);
-    demo.Run();
+    program();
     return 0;
   } catch (const FatalError& error) {
     if (message != nullptr) *message = error.what();
