@@ -12,7 +12,8 @@ std::string Trimmed(const std::string& row) { return row.substr(0, row.find_last
 
 TEST(FatalError, ReportEndsTheProgramWithExitCode255AfterAKey) {
   Console con;
-  test::KeyHost host({{'x', 0, true}});
+  // The key comes at the second unanswered poll: the first one ends the discarding of keys.
+  test::KeyHost host({{'x', 0, true}}, 2);
   con.SetHost(&host);
   con.SetScreenMode(0);
   con.SetTextSize(80, 25);
