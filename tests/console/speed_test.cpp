@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+
+namespace kx {
+namespace {
+
+// Emulated seconds one screenful of writes takes at a speed.
+double ScreenWorkSeconds(const Speed& speed) {
+  ConsoleOptions options;
+  options.speed = speed;
+  Console con(options);
+  const int64_t start = con.now();
+  for (int row = 1; row <= 24; ++row) {
+    con.LocateCursor(static_cast<int16_t>(row), 1);
+    con.PutText(std::string(80, '#'));
+  }
+  return static_cast<double>(con.now() - start) / kUnitsPerSecond;
+}
+
+TEST(Speed, NamedSpeedsScaleTheModel) {
+  const double at = ScreenWorkSeconds(*ParseSpeed("at"));
+  EXPECT_NEAR(ScreenWorkSeconds(*ParseSpeed("xt")) / at, 4.0, 0.01);
+  EXPECT_NEAR(at / ScreenWorkSeconds(*ParseSpeed("386")), 3.0, 0.01);
+  EXPECT_NEAR(at / ScreenWorkSeconds(*ParseSpeed("2")), 2.0, 0.01);
+  EXPECT_NEAR(at / ScreenWorkSeconds(*ParseSpeed("0.5")), 0.5, 0.01);
+  EXPECT_EQ(ScreenWorkSeconds(*ParseSpeed("max")), 0.0);
+}
+
+TEST(Speed, MaxKeepsClockWaitsTheirLength) {
+  ConsoleOptions options;
+  options.speed = *ParseSpeed("max");
+  Console con(options);
+  con.WaitSeconds(2);
+  EXPECT_NEAR(con.seconds(), 36 / 18.2, 0.001);
+  const float start = con.ClockSeconds();
+  while (con.ClockSeconds() < start + 0.5f) {
+  }
+  EXPECT_NEAR(con.seconds(), 36 / 18.2 + 0.5, 0.06);
+}
+
+TEST(Speed, RejectsWhatIsNotASpeed) {
+  for (const char* bad : {"", "fast", "0", "-1", "1e9", "nan", "inf", "2x", "AT"}) {
+    EXPECT_FALSE(ParseSpeed(bad)) << bad;
+  }
+}
+
+TEST(Frames, TheHostHearsSeventyFramesAnEmulatedSecond) {
+  struct Counter : Host {
+    void OnFrame(Console&) override { ++frames; }
+    int frames = 0;
+  } counter;
+  Console con;
+  con.SetHost(&counter);
+  con.WaitSeconds(5);
+  EXPECT_NEAR(counter.frames, 91 / 18.2 * 70, 1.0);
+}
+
+TEST(Damage, TellsWhichTextRowsChanged) {
+  Console con;
+  con.TakeDamage();
+  EXPECT_TRUE(con.TakeDamage().Empty());
+  con.LocateCursor(5, 1);
+  con.PutText("x");
+  con.PokeVideo(160 * 9, 'y');
+  const Damage damage = con.TakeDamage();
+  EXPECT_FALSE(damage.full);
+  EXPECT_EQ(damage.first_row, 4);
+  EXPECT_EQ(damage.last_row, 9);
+  con.PokeVideo(4000, 'z');  // past the visible page
+  EXPECT_TRUE(con.TakeDamage().Empty());
+  con.SetTextSize(80, 43);
+  EXPECT_TRUE(con.TakeDamage().full);
+}
+
+}  // namespace
+}  // namespace kx
