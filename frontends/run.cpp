@@ -35,11 +35,19 @@ struct Machine {
 
 // Everything that can fail is opened before anything runs.
 bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error) {
-  try {
-    if (!options.font8_file.empty()) machine.font8 = LoadPsfFont(options.font8_file);
-    if (!options.font14_file.empty()) machine.font14 = LoadPsfFont(options.font14_file);
-  } catch (const std::exception& e) {
-    *error = e.what();
+  const auto load = [error](const char* option, const std::string& path,
+                            std::optional<Font>& font) {
+    if (path.empty()) return true;
+    try {
+      font = LoadPsfFont(path);
+      return true;
+    } catch (const std::exception& e) {
+      *error = std::string(option) + ": " + e.what();
+      return false;
+    }
+  };
+  if (!load("--font8", options.font8_file, machine.font8) ||
+      !load("--font14", options.font14_file, machine.font14)) {
     return false;
   }
   if (!options.trace_file.empty()) {
@@ -65,7 +73,8 @@ int Play(Console& con, Session& host, bool loop) {
   } while (loop && code == 0);
   host.Finish(con);
   con.SetHost(nullptr);
-  if (code == 3 && !message.empty()) std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
+  if (code == 3 && !message.empty())
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
   if (code == 255 && !message.empty()) {
     std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), con.scene());
   }

@@ -114,6 +114,36 @@ TEST(HeadlessRun, StartingAtASceneLandsInTheStateOfAStraightRun) {
   EXPECT_GT(compared, 80);
 }
 
+TEST(HeadlessRun, OtherFontsChangeThePictureButNotTheScreen) {
+  const TempDir dir("fonts");
+  const std::vector<std::string> common = {"--frontend", "headless", "--keys",
+                                           "Space@3",    "--clock",  "10:00:00"};
+  auto builtin = common;
+  builtin.insert(builtin.end(), {"--dump", dir / "builtin"});
+  auto other = common;
+  other.insert(other.end(), {"--dump", dir / "other", "--font8",
+                             "/usr/share/consolefonts/LatArCyrHeb-08.psf.gz"});
+  EXPECT_EQ(RunDemo(builtin).exit_code, 3);
+  EXPECT_EQ(RunDemo(other).exit_code, 3);
+  EXPECT_EQ(ReadFile(dir.path() / "builtin" / "001.json"),
+            ReadFile(dir.path() / "other" / "001.json"));
+  EXPECT_NE(ReadFile(dir.path() / "builtin" / "001.png"),
+            ReadFile(dir.path() / "other" / "001.png"));
+}
+
+TEST(HeadlessRun, KeyScriptsComeFromFilesToo) {
+  const TempDir dir("keyfile");
+  {
+    std::ofstream script(dir / "keys.txt");
+    script << "Space@3\nSpace@3\n";
+  }
+  const auto result = RunDemo({"--frontend", "headless", "--keys", "@" + (dir / "keys.txt"),
+                               "--dump", dir / "d", "--clock", "10:00:00"});
+  EXPECT_EQ(result.exit_code, 3);
+  EXPECT_EQ(ReadJson(dir.path() / "d" / "002.json")["scene"], 2);
+  EXPECT_FALSE(fs::exists(dir.path() / "d" / "003.json"));
+}
+
 TEST(HeadlessRun, WaitingWithNoKeyLeftStopsWithExitCodeThree) {
   const auto result =
       RunDemo({"--frontend", "headless", "--keys", "Space@3", "--clock", "10:00:00"});
