@@ -127,28 +127,35 @@ bool WaitFor(Check check, std::chrono::milliseconds limit) {
 class ReferenceHost : public Session {
  public:
   ReferenceHost(const RunOptions& options, int scene) : Session(options), scene_(scene) {}
+  // The scene's key wait is taken as still once the program has asked for a key for a
+  // second of emulated time.
+  void SceneChanged(Console& con, int scene) override {
+    if (scene == scene_) start = con.seconds();
+  }
   void OnIdlePoll(Console& con, bool polling) override {
     if (live() && con.scene() == scene_) {
+      if (!idle_since_) idle_since_ = con.now();
+      if (con.now() - *idle_since_ < kUnitsPerSecond) return;
       RenderScreen(con, true, shown);
       RenderScreen(con, false, hidden);
       reached = true;
-      time = con.seconds();
       throw StopRun{0, "reached"};
     }
     Session::OnIdlePoll(con, polling);
   }
   Picture shown, hidden;
   bool reached = false;
-  double time = 0;
+  double start = 0;
 
  private:
   int scene_;
+  std::optional<int64_t> idle_since_;
 };
 
 struct Reference {
   bool reached = false;
   Picture shown, hidden;
-  double time = 0;  // emulated seconds at the scene's first key wait
+  double start = 0;  // emulated seconds at the scene's start, the same in every run
 };
 
 Reference ReferenceAt(int scene) {
@@ -162,7 +169,7 @@ Reference ReferenceAt(int scene) {
   con.SetHost(&host);
   RunDemonstration(con);
   con.SetHost(nullptr);
-  return {host.reached, host.shown, host.hidden, host.time};
+  return {host.reached, host.shown, host.hidden, host.start};
 }
 
 bool SamePicture(const Picture& a, const Picture& b) {
@@ -269,19 +276,22 @@ class WindowTest : public ::testing::Test {
     return id.empty() ? 0 : std::stoul(id);
   }
 
-  // A screenshot of the window once two in a row agree.
-  Picture StillScreenshot(unsigned long window) {
-    Picture last, now;
-    std::string error;
-    for (int i = 0; i < 40; ++i) {
-      const fs::path path = dir_ / ("shot" + std::to_string(i % 2) + ".png");
-      Shell(display_, "import -window " + std::to_string(window) + " " + path.string());
-      if (!ReadPng(path, now, &error)) now = {};
-      if (now.width > 0 && SamePicture(now, last)) break;
-      last = now;
-      std::this_thread::sleep_for(250ms);
-    }
-    return now;
+  // Waits until the window shows the reference picture (in either blink phase) at the
+  // monitor's shape; returns the last screenshot taken.
+  Picture WaitForPicture(unsigned long window, const Reference& reference) {
+    const Picture shown = ShapeForDisplay(reference.shown, 640, 480);
+    const Picture hidden = ShapeForDisplay(reference.hidden, 640, 480);
+    const fs::path path = dir_ / "shot.png";
+    Picture shot;
+    WaitFor(
+        [&] {
+          Shell(display_, "import -window " + std::to_string(window) + " " + path.string());
+          std::string error;
+          if (!ReadPng(path, shot, &error)) shot = {};
+          return SamePicture(shot, shown) || SamePicture(shot, hidden) || !demo_->running();
+        },
+        90s);
+    return shot;
   }
 
   // Types on the window; the first time, after giving the program a moment to learn that it
@@ -330,34 +340,33 @@ class WindowTest : public ::testing::Test {
 
 TEST_F(WindowTest, WindowShowsTheRenderersPictureAtTheMonitorsShape) {
   const Reference reference = ReferenceAt(kPictureScene);
-  if (!reference.reached)
-    GTEST_SKIP() << "scene " << kPictureScene << " waits for no key in this build";
+  ASSERT_TRUE(reference.reached) << "scene " << kPictureScene << " never waits for a key";
   StartDemo({"--scene", std::to_string(kPictureScene)});
   const unsigned long window = WindowAt(kPictureScene);
   ASSERT_NE(window, 0u) << "no window for scene " << kPictureScene;
-  const Picture shot = StillScreenshot(window);
+  const Picture shot = WaitForPicture(window, reference);
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480) << "a 4:3 window at scale 1";
-  const Picture shown = ShapeForDisplay(reference.shown, 640, 480);
-  const Picture hidden = ShapeForDisplay(reference.hidden, 640, 480);
-  EXPECT_TRUE(SamePicture(shot, shown) || SamePicture(shot, hidden))
-      << "the window differs from the renderer's picture";
+  EXPECT_TRUE(SamePicture(shot, ShapeForDisplay(reference.shown, 640, 480)) ||
+              SamePicture(shot, ShapeForDisplay(reference.hidden, 640, 480)))
+      << "the window never showed the renderer's picture";
   Keys(window, "ctrl+c");
   EXPECT_EQ(demo_->Wait(10s), 130);
 }
 
 TEST_F(WindowTest, HostKeysArriveAsPcKeys) {
   const Reference reference = ReferenceAt(kKeyScene);
-  if (!reference.reached) GTEST_SKIP() << "scene " << kKeyScene << " reads no key in this build";
+  ASSERT_TRUE(reference.reached) << "scene " << kKeyScene << " never waits for a key";
   StartDemo({"--scene", std::to_string(kKeyScene)});
   const unsigned long window = WindowAt(kKeyScene);
   ASSERT_NE(window, 0u);
+  WaitForPicture(window, reference);  // now the program is reading keys
   Keys(window, "a shift+b space Up Prior Next F1 F10 Delete Tab BackSpace Return");
-  WaitFor([&] { return KeysRead(reference.time).size() >= 12; }, 10s);
+  WaitFor([&] { return KeysRead(reference.start).size() >= 12; }, 90s);
   Keys(window, "ctrl+c");
   ASSERT_EQ(demo_->Wait(10s), 130);
   std::vector<std::string> read;
-  for (const auto& [t, key] : KeysRead(reference.time)) read.push_back(key);
+  for (const auto& [t, key] : KeysRead(reference.start)) read.push_back(key);
   const std::vector<std::string> expected = {"a",
                                              "B",
                                              " ",
@@ -376,18 +385,19 @@ TEST_F(WindowTest, HostKeysArriveAsPcKeys) {
 
 TEST_F(WindowTest, PauseFreezesTheMachineUntilTheNextKey) {
   const Reference reference = ReferenceAt(kKeyScene);
-  if (!reference.reached) GTEST_SKIP() << "scene " << kKeyScene << " reads no key in this build";
+  ASSERT_TRUE(reference.reached) << "scene " << kKeyScene << " never waits for a key";
   StartDemo({"--scene", std::to_string(kKeyScene)});
   const unsigned long window = WindowAt(kKeyScene);
   ASSERT_NE(window, 0u);
+  WaitForPicture(window, reference);
   Keys(window, "p Pause");
   std::this_thread::sleep_for(2s);  // frozen: emulated time must not move meanwhile
   Keys(window, "x");                // resumes, reaches no buffer
   Keys(window, "y");
-  WaitFor([&] { return KeysRead(reference.time).size() >= 2; }, 10s);
+  WaitFor([&] { return KeysRead(reference.start).size() >= 2; }, 90s);
   Keys(window, "ctrl+c");
   ASSERT_EQ(demo_->Wait(10s), 130);
-  const auto keys = KeysRead(reference.time);
+  const auto keys = KeysRead(reference.start);
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0].second, "p");
   EXPECT_EQ(keys[1].second, "y");
