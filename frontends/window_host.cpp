@@ -125,6 +125,16 @@ std::optional<PcKey> KeyForText(const char* text) {
   return std::nullopt;
 }
 
+// Only text-mode cells with the blink bit change with the blink phase.
+bool AnythingBlinks(const Console& con) {
+  if (con.mode() != 0) return false;
+  const int cells = con.columns() * con.rows();
+  for (int cell = 0; cell < cells; ++cell) {
+    if (con.video(cell * 2 + 1) & 0x80) return true;
+  }
+  return false;
+}
+
 std::string FreeScreenshotName() {
   for (int i = 1;; ++i) {
     char name[32];
@@ -157,6 +167,7 @@ class WindowHost : public Session {
   void StayFrozen(Console& con);
   void PlaySound(const Console& con);
   void ShowPicture(Console& con);
+  void UploadPicture();
   void Present();
   void WaitForWallClock(Console& con);
   void ToggleFullscreen();
@@ -179,6 +190,7 @@ class WindowHost : public Session {
   double last_present_ = -1;
   bool dirty_ = true;
   bool shown_blink_ = true;
+  bool blinking_ = true;  // whether the screen holds blinking cells
   bool frozen_ = false;
   bool resumed_ = false;
   int64_t frames_unseen_ = 0;
@@ -441,20 +453,40 @@ void WindowHost::PlaySound(const Console& con) {
 
 void WindowHost::ShowPicture(Console& con) {
   const bool blink = BlinkVisible(con.frame_count());
-  if (!con.TakeDamage().Empty() || blink != shown_blink_) dirty_ = true;
+  if (!con.TakeDamage().Empty()) {
+    dirty_ = true;
+    blinking_ = AnythingBlinks(con);
+  }
+  if (blink != shown_blink_ && blinking_) dirty_ = true;
   // A frame drawn sooner than the display can show it would only stall on the vertical sync.
   if (!dirty_ || WallSeconds() - last_present_ < refresh_seconds_ * 0.9) return;
   shown_blink_ = blink;
   RenderScreen(con, blink, picture_);
   if (texture_ == nullptr || texture_height_ != picture_.height) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  picture_.width, picture_.height);
     texture_height_ = picture_.height;
   }
-  SDL_UpdateTexture(texture_, nullptr, picture_.rgb.data(), picture_.width * 3);
+  UploadPicture();
   dirty_ = false;
   Present();
+}
+
+// The texture holds the renderers' own 32-bit pixels, so no format conversion runs per frame.
+void WindowHost::UploadPicture() {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const uint8_t* from = picture_.rgb.data();
+  for (int y = 0; y < picture_.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < picture_.width; ++x, from += 3) {
+      row[x] = uint32_t{from[0]} << 16 | uint32_t{from[1]} << 8 | from[2];
+    }
+  }
+  SDL_UnlockTexture(texture_);
 }
 
 void WindowHost::Present() {
