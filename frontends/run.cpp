@@ -7,6 +7,7 @@
 #include "demo/demo.h"
 #include "frontends/session.h"
 #include "frontends/trace.h"
+#include "frontends/window_host.h"
 
 namespace kx {
 
@@ -89,6 +90,16 @@ int RunWithHost(const RunOptions& options) {
   if (!OpenMachine(options, machine, &error)) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
     return 2;
+  }
+  const bool window = options.frontend == FrontendKind::kWindow ||
+                      (options.frontend == FrontendKind::kAuto && WindowAvailable());
+  if (window) {
+    auto host = OpenWindowHost(options, &error);
+    if (!host) {
+      std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
+      return 2;
+    }
+    return Play(*machine.con, *host, options.loop);
   }
   HeadlessHost host(options);
   return Play(*machine.con, host, false);

@@ -1,0 +1,579 @@
+#include "frontends/window_host.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "frontends/keys.h"
+#include "frontends/png.h"
+#include "frontends/speaker.h"
+
+namespace kx {
+
+namespace {
+
+constexpr char kProgramTitle[] = "Kelvorantix Effects";
+constexpr int kDisplayWidth = 640;  // one picture pixel across at scale 1
+constexpr int kDisplayHeight = 480;
+constexpr int kSampleRate = 48000;
+constexpr double kAudioLead = 0.06;     // sound queued ahead of the device, seconds
+constexpr double kAudioMaxLead = 0.25;  // more than this queued: start afresh
+constexpr double kMaxLag = 0.25;        // behind the wall clock by more: stop catching up
+constexpr double kNoticeSeconds = 3.0;  // how long a saved screenshot's name stays in the title
+constexpr int kFastForwardPumpFrames = 64;
+
+constexpr std::array<const char*, 19> kSceneTitles = {
+    "Title screen",
+    "Welcome",
+    "Big letter alphabet",
+    "Big letter styles",
+    "TeleType directions",
+    "TeleType steps",
+    "EGA colours and blinking",
+    "Moving and shot letters",
+    "Windows introduced",
+    "Opening and clearing windows",
+    "TextBox",
+    "Overlapping windows",
+    "Column slides",
+    "Scrolling text windows",
+    "Scrolling messages",
+    "The routines",
+    "Credits",
+    "Dedication",
+    "Widget and end message",
+};
+
+double WallSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool RealVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string name = driver;
+  return name != "dummy" && name != "offscreen" && SDL_GetNumVideoDisplays() > 0;
+}
+
+// The largest 4:3 frame inside the window, at a whole multiple of 640 x 480 when that
+// loses little of the window, centred with black bars around it.
+SDL_Rect Letterbox(int window_width, int window_height) {
+  int width = std::min(window_width, window_height * 4 / 3);
+  const int whole = width / kDisplayWidth;
+  if (whole >= 1 && whole * kDisplayWidth * 8 >= width * 7) width = whole * kDisplayWidth;
+  width = std::max(width, 4);
+  const int height = width * 3 / 4;
+  return {(window_width - width) / 2, (window_height - height) / 2, width, height};
+}
+
+std::optional<PcKey> NamedKey(const char* name) {
+  return KeyFromName(name);
+}
+
+// Keys that carry no character of their own: those the text input does not deliver.
+std::optional<PcKey> KeyForKeysym(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return NamedKey("Enter");
+    case SDLK_ESCAPE:
+      return NamedKey("Esc");
+    case SDLK_TAB:
+      return NamedKey("Tab");
+    case SDLK_BACKSPACE:
+      return NamedKey("Backspace");
+    case SDLK_UP:
+      return NamedKey("Up");
+    case SDLK_DOWN:
+      return NamedKey("Down");
+    case SDLK_LEFT:
+      return NamedKey("Left");
+    case SDLK_RIGHT:
+      return NamedKey("Right");
+    case SDLK_PAGEUP:
+      return NamedKey("PgUp");
+    case SDLK_PAGEDOWN:
+      return NamedKey("PgDn");
+    case SDLK_HOME:
+      return NamedKey("Home");
+    case SDLK_END:
+      return NamedKey("End");
+    case SDLK_INSERT:
+      return NamedKey("Ins");
+    case SDLK_DELETE:
+      return NamedKey("Del");
+    default:
+      break;
+  }
+  if (code >= SDLK_F1 && code <= SDLK_F12) {
+    return NamedKey(("F" + std::to_string(code - SDLK_F1 + 1)).c_str());
+  }
+  return std::nullopt;
+}
+
+std::optional<PcKey> KeyForText(const char* text) {
+  if (text[0] == ' ' && text[1] == '\0') return NamedKey("Space");
+  if (text[0] > ' ' && text[0] < 127 && text[1] == '\0') return NamedKey(text);
+  return std::nullopt;
+}
+
+// Only text-mode cells with the blink bit change with the blink phase.
+bool AnythingBlinks(const Console& con) {
+  if (con.mode() != 0) return false;
+  const int cells = con.columns() * con.rows();
+  for (int cell = 0; cell < cells; ++cell) {
+    if (con.video(cell * 2 + 1) & 0x80) return true;
+  }
+  return false;
+}
+
+std::string FreeScreenshotName() {
+  for (int i = 1;; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kelvorantix-%03d.png", i);
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) return name;
+  }
+}
+
+class WindowHost : public Session {
+ public:
+  explicit WindowHost(const RunOptions& options) : Session(options), synth_(kSampleRate) {
+    set_has_keyboard(true);
+  }
+  ~WindowHost() override;
+
+  bool Open(std::string* error);
+  void OnFrame(Console& con) override;
+
+ protected:
+  void SceneChanged(Console& con, int scene) override;
+  void BecameLive(Console& con) override;
+
+ private:
+  void OpenAudio();
+  void HandleEvent(Console& con, const SDL_Event& event);
+  void HandleKeyDown(Console& con, const SDL_KeyboardEvent& key);
+  void PressKey(Console& con, const PcKey& key);
+  void Freeze(Console& con);
+  void StayFrozen(Console& con);
+  void PlaySound(const Console& con);
+  void ShowPicture(Console& con);
+  void UploadPicture();
+  void Present();
+  void WaitForWallClock(Console& con);
+  void ToggleFullscreen();
+  void SaveScreenshot();
+  void UpdateTitle();
+  void Anchor(const Console& con);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_height_ = 0;
+  SDL_AudioDeviceID audio_ = 0;
+  SpeakerSynth synth_;
+  std::vector<float> samples_;
+  Picture picture_;
+
+  double anchor_wall_ = 0;
+  int64_t anchor_units_ = 0;
+  double refresh_seconds_ = 1.0 / 60;
+  double last_present_ = -1;
+  bool dirty_ = true;
+  bool shown_blink_ = true;
+  bool blinking_ = true;  // whether the screen holds blinking cells
+  bool frozen_ = false;
+  bool resumed_ = false;
+  int64_t frames_unseen_ = 0;
+  std::string notice_;
+  double notice_until_ = 0;
+  int title_scene_ = -1;
+};
+
+WindowHost::~WindowHost() {
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+int DefaultScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  int scale = 1;
+  while ((scale + 1) * kDisplayWidth <= usable.w * 9 / 10 &&
+         (scale + 1) * kDisplayHeight <= usable.h * 9 / 10) {
+    ++scale;
+  }
+  return scale;
+}
+
+bool WindowHost::Open(std::string* error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !RealVideoDriver()) {
+    *error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  const int scale = options().scale > 0 ? options().scale : DefaultScale();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kDisplayWidth * scale, kDisplayHeight * scale, flags);
+  if (window_ != nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
+  if (renderer_ == nullptr) {
+    *error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kDisplayWidth / 2, kDisplayHeight / 2);
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
+    refresh_seconds_ = 1.0 / mode.refresh_rate;
+  }
+  SDL_StartTextInput();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  if (!options().mute) OpenAudio();
+  return true;
+}
+
+// Sound libraries tell their troubles on standard error at length while they search for a
+// device; the user gets one line from us instead.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+SDL_AudioDeviceID OpenAudioDevice() {
+  QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 512;
+  return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+}
+
+void WindowHost::OpenAudio() {
+  audio_ = OpenAudioDevice();
+  if (audio_ == 0) {
+    std::fprintf(stderr, "kelvorantix-demo: no sound device (%s); running silent\n",
+                 SDL_GetError());
+    return;
+  }
+  SDL_PauseAudioDevice(audio_, 0);
+}
+
+void WindowHost::Anchor(const Console& con) {
+  anchor_wall_ = WallSeconds();
+  anchor_units_ = con.now();
+}
+
+void WindowHost::BecameLive(Console& con) {
+  synth_.Skip(con.now());
+  (void)con.TakeDamage();
+  dirty_ = true;
+  Anchor(con);
+}
+
+void WindowHost::SceneChanged(Console&, int) {
+  UpdateTitle();
+}
+
+void WindowHost::UpdateTitle() {
+  std::string title = kProgramTitle;
+  const std::string scene = SceneTitle(this->scene());
+  if (live() && !scene.empty()) {
+    title += " - " + std::to_string(this->scene()) + "/19 " + scene;
+  }
+  if (frozen_) title += " (paused)";
+  if (!notice_.empty()) title += " - " + notice_;
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void WindowHost::OnFrame(Console& con) {
+  if (!live()) {
+    // Unseen scenes run as fast as they can; the window only has to stay answerable.
+    if (++frames_unseen_ % kFastForwardPumpFrames != 0) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) throw StopRun{130, "window closed"};
+    }
+    synth_.Skip(con.now());
+    return;
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(con, event);
+  if (frozen_) StayFrozen(con);
+  PlaySound(con);
+  ShowPicture(con);
+  if (!notice_.empty() && WallSeconds() >= notice_until_) {
+    notice_.clear();
+    UpdateTitle();
+  }
+  WaitForWallClock(con);
+}
+
+void WindowHost::HandleEvent(Console& con, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw StopRun{130, "window closed"};
+    case SDL_KEYDOWN:
+      HandleKeyDown(con, event.key);
+      break;
+    case SDL_TEXTINPUT:
+      if (const auto key = KeyForText(event.text.text)) PressKey(con, *key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        Present();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::HandleKeyDown(Console& con, const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (ctrl && (code == SDLK_c || code == SDLK_PAUSE || code == SDLK_CANCEL)) {
+    throw StopRun{130, "break"};
+  }
+  if ((alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER)) || code == SDLK_F11) {
+    if (!key.repeat) ToggleFullscreen();
+    return;
+  }
+  if (ctrl && code == SDLK_F5) {
+    if (!key.repeat) SaveScreenshot();
+    return;
+  }
+  if (frozen_) {
+    if (code != SDLK_LSHIFT && code != SDLK_RSHIFT && code != SDLK_LCTRL && code != SDLK_RCTRL &&
+        code != SDLK_LALT && code != SDLK_RALT) {
+      resumed_ = true;
+    }
+    return;
+  }
+  if (code == SDLK_PAUSE || (ctrl && code == SDLK_s)) {
+    Freeze(con);
+    return;
+  }
+  if ((code == SDLK_LSHIFT || code == SDLK_RSHIFT) && !key.repeat) {
+    PressKey(con, PcKey{0, 0, false});
+    return;
+  }
+  if (const auto pc = KeyForKeysym(code)) PressKey(con, *pc);
+}
+
+void WindowHost::PressKey(Console& con, const PcKey& key) {
+  if (frozen_) return;  // the resuming key reaches no buffer, nor does its text
+  con.PressKey(key);
+}
+
+void WindowHost::Freeze(Console&) {
+  frozen_ = true;
+  resumed_ = false;
+  if (audio_ != 0) {
+    SDL_PauseAudioDevice(audio_, 1);
+    SDL_ClearQueuedAudio(audio_);
+  }
+  UpdateTitle();
+}
+
+// Emulated time stands still here: the frame does not return until a key resumes it.
+void WindowHost::StayFrozen(Console& con) {
+  while (!resumed_) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 250)) HandleEvent(con, event);
+  }
+  // The resuming key's text (and any further keys typed with it) must not reach the buffer.
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) throw StopRun{130, "window closed"};
+  }
+  frozen_ = false;
+  resumed_ = false;
+  if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+  UpdateTitle();
+  Anchor(con);
+}
+
+void WindowHost::PlaySound(const Console& con) {
+  if (audio_ == 0) {
+    synth_.Skip(con.now());
+    return;
+  }
+  const double queued = SDL_GetQueuedAudioSize(audio_) / (sizeof(float) * double{kSampleRate});
+  if (queued > kAudioMaxLead) SDL_ClearQueuedAudio(audio_);
+  samples_.clear();
+  if (queued < kAudioLead / 3 || queued > kAudioMaxLead) {
+    // Starting or after a stall: keep a little sound in hand so the device never runs dry.
+    samples_.assign(static_cast<std::size_t>(kAudioLead * kSampleRate), 0.0f);
+  }
+  synth_.Render(con.tones(), con.tones_dropped(), con.now(), samples_);
+  if (!samples_.empty()) {
+    SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(float)));
+  }
+}
+
+void WindowHost::ShowPicture(Console& con) {
+  const bool blink = BlinkVisible(con.frame_count());
+  if (!con.TakeDamage().Empty()) {
+    dirty_ = true;
+    blinking_ = AnythingBlinks(con);
+  }
+  if (blink != shown_blink_ && blinking_) dirty_ = true;
+  // A frame drawn sooner than the display can show it would only stall on the vertical sync.
+  if (!dirty_ || WallSeconds() - last_present_ < refresh_seconds_ * 0.9) return;
+  shown_blink_ = blink;
+  RenderScreen(con, blink, picture_);
+  if (texture_ == nullptr || texture_height_ != picture_.height) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 picture_.width, picture_.height);
+    texture_height_ = picture_.height;
+  }
+  UploadPicture();
+  dirty_ = false;
+  Present();
+}
+
+// The texture holds the renderers' own 32-bit pixels, so no format conversion runs per frame.
+void WindowHost::UploadPicture() {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const uint8_t* from = picture_.rgb.data();
+  for (int y = 0; y < picture_.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < picture_.width; ++x, from += 3) {
+      row[x] = uint32_t{from[0]} << 16 | uint32_t{from[1]} << 8 | from[2];
+    }
+  }
+  SDL_UnlockTexture(texture_);
+}
+
+void WindowHost::Present() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_ != nullptr) {
+    const SDL_Rect frame = Letterbox(width, height);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &frame);
+  }
+  SDL_RenderPresent(renderer_);
+  last_present_ = WallSeconds();
+}
+
+// Emulated time may never run ahead of the wall clock. The wait sleeps in the event queue,
+// so keys are taken as they come.
+void WindowHost::WaitForWallClock(Console& con) {
+  const double target =
+      anchor_wall_ + static_cast<double>(con.now() - anchor_units_) / kUnitsPerSecond;
+  double now = WallSeconds();
+  if (now - target > kMaxLag) {
+    Anchor(con);
+    return;
+  }
+  while (now < target) {
+    const int ms = static_cast<int>(std::ceil((target - now) * 1000.0));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms)) HandleEvent(con, event);
+    if (frozen_) return;  // the next frame stops at once; time resumes from a fresh anchor
+    now = WallSeconds();
+  }
+}
+
+void WindowHost::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Present();
+}
+
+void WindowHost::SaveScreenshot() {
+  if (picture_.width == 0) return;
+  const std::string name = FreeScreenshotName();
+  std::string error;
+  const Picture shaped = ShapeForDisplay(picture_, 2 * kDisplayWidth, 2 * kDisplayHeight);
+  notice_ = WritePng(name, shaped, &error) ? "saved " + name : "screenshot failed: " + error;
+  notice_until_ = WallSeconds() + kNoticeSeconds;
+  UpdateTitle();
+}
+
+}  // namespace
+
+bool WindowAvailable() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool available = RealVideoDriver();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return available;
+}
+
+std::unique_ptr<Session> OpenWindowHost(const RunOptions& options, std::string* error) {
+  auto host = std::make_unique<WindowHost>(options);
+  if (!host->Open(error)) return nullptr;
+  return host;
+}
+
+std::string SceneTitle(int scene) {
+  if (scene < 1 || scene > static_cast<int>(kSceneTitles.size())) return "";
+  return kSceneTitles[static_cast<std::size_t>(scene - 1)];
+}
+
+Picture ShapeForDisplay(const Picture& picture, int width, int height) {
+  Picture out;
+  out.width = width;
+  out.height = height;
+  out.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    const int sy = (2 * y + 1) * picture.height / (2 * height);
+    for (int x = 0; x < width; ++x) {
+      const int sx = (2 * x + 1) * picture.width / (2 * width);
+      const auto from = static_cast<std::size_t>((sy * picture.width + sx) * 3);
+      const auto to = static_cast<std::size_t>((y * width + x) * 3);
+      std::copy_n(picture.rgb.begin() + static_cast<long>(from), 3,
+                  out.rgb.begin() + static_cast<long>(to));
+    }
+  }
+  return out;
+}
+
+}  // namespace kx
