@@ -8,7 +8,7 @@ namespace kx {
 
 namespace {
 
-nlohmann::json ToJson(const TraceValue& value) {
+nlohmann::ordered_json ToJson(const TraceValue& value) {
   switch (value.kind) {
     case TraceValue::Kind::kInt:
       return value.i;
@@ -60,7 +60,7 @@ TraceWriter::~TraceWriter() {
 void TraceWriter::Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,
                          const TraceValue& result) {
   if (!ops_.empty() && ops_.find(op) == ops_.end()) return;
-  nlohmann::json line;
+  nlohmann::ordered_json line;
   line["t"] = seconds;
   line["op"] = std::string(op);
   line["args"] = nlohmann::json::array();
