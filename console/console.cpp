@@ -56,9 +56,7 @@ Console::Console(const ConsoleOptions& options)
       font14_(options.font14 ? options.font14 : &BuiltinFont14()),
       speed_(options.speed) {
   const double day = std::clamp(options.start_clock, 0.0, 86399.99);
-  const double ticks = day * 18.2;
-  start_day_ticks_ = static_cast<int64_t>(std::floor(ticks));
-  start_offset_ = static_cast<int64_t>((ticks - std::floor(ticks)) * kUnitsPerTick);
+  start_hundredths_ = static_cast<int64_t>(std::llround(day * 100.0));
   SeedRandom(0);
   SetUpScreen(0, 80, 25);
 }
@@ -381,10 +379,12 @@ void Console::WaitForAnyKeyPress() {
 
 // ---------------------------------------------------------------- clock
 
+// The clock shows the start time and moves on by whole ticks, as the time of day kept from
+// the timer's tick count does.
 int64_t Console::DayHundredths() const {
-  const int64_t units = start_day_ticks_ * kUnitsPerTick + start_offset_ + now_;
-  const int64_t day_ticks = (units / kUnitsPerTick) % kTicksPerDay;
-  return day_ticks * 1000 / 182;  // ticks / 18.2 * 100, cut to whole hundredths
+  constexpr int64_t kHundredthsPerDay = 8'640'000;
+  const int64_t ticks = now_ / kUnitsPerTick;
+  return (start_hundredths_ + ticks * 1000 / 182) % kHundredthsPerDay;
 }
 
 float Console::ClockSeconds() {

@@ -303,8 +303,7 @@ class Console {
 
   // Time.
   Speed speed_;
-  int64_t start_day_ticks_ = 0;
-  int64_t start_offset_ = 0;  // units into the start tick
+  int64_t start_hundredths_ = 0;  // the time of day at start-up
   int64_t now_ = 0;
   int64_t next_frame_ = kUnitsPerFrame;
   double charge_debt_ = 0;

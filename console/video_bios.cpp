@@ -8,8 +8,12 @@ namespace kx {
 
 namespace {
 
-uint8_t High(uint16_t reg) { return static_cast<uint8_t>(reg >> 8); }
-uint8_t Low(uint16_t reg) { return static_cast<uint8_t>(reg & 0xFF); }
+uint8_t High(uint16_t reg) {
+  return static_cast<uint8_t>(reg >> 8);
+}
+uint8_t Low(uint16_t reg) {
+  return static_cast<uint8_t>(reg & 0xFF);
+}
 
 }  // namespace
 
@@ -73,10 +77,12 @@ void Console::BiosScroll(bool up, const Regs& r) {
 }
 
 // Characters that run past the last column go on at the start of the next row; writing
-// stops at the bottom of the screen. Control codes are drawn as their glyphs.
+// stops at the bottom of the screen. A start position off the screen writes nothing, rather
+// than landing somewhere the caller never named. Control codes are drawn as their glyphs.
 void Console::BiosWriteString(const Regs& r) {
   int row = High(r.dx);
   int column = Low(r.dx);
+  if (row >= rows_ || column >= columns_) return;
   const uint8_t attribute = Low(r.bx);
   for (int i = 0; i < r.cx; ++i) {
     if (column >= columns_) {

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "console/cp437.h"
+#include "frontends/png.h"
+#include "frontends/render.h"
 
 namespace kx {
 
@@ -81,7 +83,9 @@ bool WriteDump(const Console& con, const std::string& dir, const std::string& na
     if (error) *error = "cannot write " + path;
     return false;
   }
-  return true;
+  Picture picture;
+  RenderScreen(con, BlinkVisible(con.frame_count()), picture);
+  return WritePng(dir + "/" + name + ".png", picture, error);
 }
 
 }  // namespace kx

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "support/process.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::RunDemo;
+using test::TempDir;
+
+nlohmann::json ReadJson(const fs::path& path) { return nlohmann::json::parse(ReadFile(path)); }
+
+struct BadCase {
+  std::vector<std::string> args;
+  std::string named;  // what the one-line error must mention
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLine, GetsAOneLineErrorExitCodeTwoAndNothingElse) {
+  const TempDir dir("bad");
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.end(), {"--frontend", "headless", "--dump", dir / "never"});
+  const auto result = RunDemo(args);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.out, "");
+  ASSERT_FALSE(result.err.empty());
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  EXPECT_EQ(result.err.rfind("kelvorantix-demo: ", 0), 0u) << result.err;
+  EXPECT_NE(result.err.find(GetParam().named), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(dir / "never"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLine,
+    ::testing::Values(BadCase{{"--bogus"}, "--bogus"}, BadCase{{"--scene", "0"}, "--scene"},
+                      BadCase{{"--scene", "x"}, "--scene"}, BadCase{{"--scene", "20"}, "--scene"},
+                      BadCase{{"--speed", "fast"}, "--speed"},
+                      BadCase{{"--speed", "-2"}, "--speed"},
+                      BadCase{{"--clock", "12:00"}, "--clock"},
+                      BadCase{{"--clock", "24:00:00"}, "--clock"},
+                      BadCase{{"--clock", "12:00:00.5x"}, "--clock"},
+                      BadCase{{"--keys", "Enter Foo"}, "Foo"},
+                      BadCase{{"--keys", "Up@soon"}, "Up@soon"},
+                      BadCase{{"--keys", "@/nonexistent/script"}, "/nonexistent/script"},
+                      BadCase{{"--keys", "Esc", "--autoplay"}, "--autoplay"},
+                      BadCase{{"--trace-ops", "PutText,Teleport"}, "Teleport"},
+                      BadCase{{"--font8", "/nonexistent.psf"}, "--font8"},
+                      BadCase{{"--frontend", "tv"}, "--frontend"},
+                      BadCase{{"--scale", "0"}, "--scale"},
+                      BadCase{{"stray"}, "stray"}));
+
+TEST(CommandLine, HelpAndVersion) {
+  const auto help = RunDemo({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("--keys"), std::string::npos);
+  const auto version = RunDemo({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_NE(version.out.find("kelvorantix-demo"), std::string::npos);
+}
+
+TEST(HeadlessRun, AutoplayWalksTheWholeDemonstrationToItsEnd) {
+  const TempDir dir("autoplay");
+  const auto result =
+      RunDemo({"--frontend", "headless", "--autoplay", "--clock", "09:30:00", "--dump", dir / "d"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const auto final = ReadJson(dir.path() / "d" / "final.json");
+  EXPECT_EQ(final["scene"], 0);
+  EXPECT_EQ(final["mode"], 0);
+  EXPECT_EQ(final["columns"], 80);
+  EXPECT_EQ(final["rows"], 25);
+  EXPECT_EQ(final["colors"], nlohmann::json::array({7, 0}));
+  EXPECT_EQ(final["cursor"], nlohmann::json::array({1, 1}));
+  for (const auto& row : final["text"]) EXPECT_EQ(row, std::string(80, ' '));
+  std::string white_on_black;
+  for (int column = 0; column < 80; ++column) white_on_black += "07";
+  for (const auto& row : final["attrs"]) EXPECT_EQ(row, white_on_black);
+  // Every scene played, in order.
+  int last_scene = 0;
+  for (int i = 1;; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d.json", i);
+    if (!fs::exists(dir.path() / "d" / name)) break;
+    const int scene = ReadJson(dir.path() / "d" / name)["scene"];
+    EXPECT_GE(scene, last_scene);
+    last_scene = scene;
+  }
+  EXPECT_EQ(last_scene, 19);
+  EXPECT_TRUE(fs::exists(dir.path() / "d" / "final.png"));
+}
+
+TEST(HeadlessRun, StartingAtASceneLandsInTheStateOfAStraightRun) {
+  const TempDir dir("scene");
+  const std::vector<std::string> common = {"--frontend", "headless", "--autoplay", "--clock",
+                                           "23:58:40"};
+  auto straight = common;
+  straight.insert(straight.end(), {"--dump", dir / "straight"});
+  auto from_scene = common;
+  from_scene.insert(from_scene.end(), {"--dump", dir / "scene", "--scene", "14"});
+  ASSERT_EQ(RunDemo(straight).exit_code, 0);
+  ASSERT_EQ(RunDemo(from_scene).exit_code, 0);
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "straight")) {
+    const fs::path twin = dir.path() / "scene" / entry.path().filename();
+    ASSERT_TRUE(fs::exists(twin)) << twin;
+    EXPECT_EQ(ReadFile(entry.path()), ReadFile(twin)) << entry.path().filename();
+    ++compared;
+  }
+  EXPECT_GT(compared, 80);
+}
+
+TEST(HeadlessRun, WaitingWithNoKeyLeftStopsWithExitCodeThree) {
+  const auto result = RunDemo({"--frontend", "headless", "--keys", "Space@3", "--clock", "10:00:00"});
+  EXPECT_EQ(result.exit_code, 3);
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  EXPECT_NE(result.err.find("scene 2"), std::string::npos) << result.err;
+}
+
+TEST(HeadlessRun, TraceWritesOneJsonLinePerOperationOfTheChosenKinds) {
+  const TempDir dir("trace");
+  const auto result = RunDemo({"--frontend", "headless", "--keys", "Space", "--clock", "10:00:00",
+                               "--trace", dir / "t.jsonl", "--trace-ops", "PollKey,SetScreenMode"});
+  EXPECT_EQ(result.exit_code, 3);
+  std::istringstream lines(ReadFile(dir.path() / "t.jsonl"));
+  int modes = 0, keys = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const auto record = nlohmann::json::parse(line);
+    ASSERT_TRUE(record.contains("t") && record.contains("args") && record.contains("result"));
+    const std::string op = record["op"];
+    ASSERT_TRUE(op == "PollKey" || op == "SetScreenMode") << op;
+    if (op == "SetScreenMode") ++modes;
+    if (op == "PollKey" && record["result"] == " ") ++keys;
+  }
+  EXPECT_EQ(keys, 1);
+  EXPECT_GE(modes, 2);
+}
+
+}  // namespace
+}  // namespace kx
