@@ -5,30 +5,11 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "frontends/render.h"
 
 namespace kx {
 
 namespace {
-
-// The sixteen text colours as the EGA shows them, brown for 6.
-constexpr std::array<std::array<uint8_t, 3>, 16> kTextRgb = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
 
 // The PC orders blue before red, ANSI red before blue.
 constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -46,7 +27,7 @@ int CubeLevel(int value) {
 }
 
 int Xterm256(int colour) {
-  const auto& rgb = kTextRgb[static_cast<std::size_t>(colour)];
+  const Rgb rgb = TextRgb(colour);
   return 16 + 36 * CubeLevel(rgb[0]) + 6 * CubeLevel(rgb[1]) + CubeLevel(rgb[2]);
 }
 
@@ -100,7 +81,7 @@ std::string SgrColour(ColourDepth depth, int colour, bool background) {
   std::string out;
   switch (depth) {
     case ColourDepth::kTrue: {
-      const auto& rgb = kTextRgb[static_cast<std::size_t>(colour)];
+      const Rgb rgb = TextRgb(colour);
       out = background ? "48;2;" : "38;2;";
       out += std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]);
       break;
