@@ -173,9 +173,12 @@ void TextScreenEncoder::Encode(const Console& con, bool blink_visible, TermSize 
   changed_cell_bytes_ = 0;
   for (int row = 0; row < height_; ++row) WriteRow(row, body);
   if (body.empty()) return;
-  if (caps_.synchronized) out += "\x1b[?2026h";
+  // A short frame reaches the terminal in one read anyway; only longer ones could show
+  // half drawn.
+  const bool synchronized = caps_.synchronized && body.size() > kSyncAbove;
+  if (synchronized) out += "\x1b[?2026h";
   out += body;
-  if (caps_.synchronized) out += "\x1b[?2026l";
+  if (synchronized) out += "\x1b[?2026l";
 }
 
 void TextScreenEncoder::WriteRow(int row, std::string& body) {
@@ -188,43 +191,54 @@ void TextScreenEncoder::WriteRow(int row, std::string& body) {
     AppendUtf8(body, cell.ch);
     changed_cell_bytes_ += Utf8Length(cell.ch);
     shown_[index] = cell;
-    // After the last column the cursor waits to wrap; only a full move is safe from there.
-    ++cursor_column_;
+    // Autowrap is off: after the last column the cursor stays on it.
+    cursor_column_ = std::min(cursor_column_ + 1, size_.columns - 1);
   }
+}
+
+// The cheapest way along one row from the cursor's column: rewriting the cells in between
+// (when they need no new colours), backspaces, a carriage return or a relative jump.
+std::string TextScreenEncoder::Across(int row, int from, int to) const {
+  std::string out;
+  if (to == from) return out;
+  if (to < from) {
+    if (to == 0) return "\r";
+    if (from - to <= 3) return std::string(static_cast<std::size_t>(from - to), '\b');
+    out = "\x1b[";
+    AppendNumber(out, from - to);
+    return out + "D";
+  }
+  std::string fill;
+  bool same_colours = from >= left_ && to <= left_ + width_;
+  for (int c = from; c < to && same_colours && fill.size() < 8; ++c) {
+    const Cell& cell = shown_[static_cast<std::size_t>((row - top_) * width_ + c - left_)];
+    same_colours =
+        cell.ch != 0 && cell.back == back_ && (cell.fore == kAnyFore || cell.fore == fore_);
+    AppendUtf8(fill, cell.ch);
+  }
+  out = "\x1b[";
+  if (to - from > 1) AppendNumber(out, to - from);
+  out += 'C';
+  return same_colours && fill.size() <= out.size() ? fill : out;
 }
 
 void TextScreenEncoder::MoveTo(int row, int column, std::string& body) {
   if (row == cursor_row_ && column == cursor_column_) return;
-  if (row == cursor_row_ && column > cursor_column_ && cursor_column_ >= left_) {
-    // Skip the gap by writing its cells again when that is shorter and needs no new colours.
-    std::string fill;
-    bool same_colours = true;
-    for (int c = cursor_column_; c < column && same_colours; ++c) {
-      const Cell& cell = shown_[static_cast<std::size_t>((row - top_) * width_ + c - left_)];
-      same_colours =
-          cell.ch != 0 && cell.back == back_ && (cell.fore == kAnyFore || cell.fore == fore_);
-      AppendUtf8(fill, cell.ch);
-    }
-    std::string jump = "\x1b[";
-    if (column - cursor_column_ > 1) AppendNumber(jump, column - cursor_column_);
-    jump += 'C';
-    body += same_colours && fill.size() <= jump.size() ? fill : jump;
-    cursor_column_ = column;
-    return;
+  std::string best = "\x1b[";
+  if (row > 0 || column > 0) AppendNumber(best, row + 1);
+  if (column > 0) {
+    best += ';';
+    AppendNumber(best, column + 1);
   }
-  if (row == cursor_row_ + 1 && column == 0 && cursor_row_ >= 0) {
-    body += "\r\n";
-  } else if (row == 0 && column == 0) {
-    body += "\x1b[H";
-  } else {
-    body += "\x1b[";
-    AppendNumber(body, row + 1);
-    if (column > 0) {
-      body += ';';
-      AppendNumber(body, column + 1);
-    }
-    body += 'H';
+  best += 'H';
+  // Line feeds go straight down (output is not translated) and never scroll: the rows
+  // below the cursor are all on the screen.
+  if (cursor_row_ >= 0 && row >= cursor_row_ && row - cursor_row_ <= 4) {
+    const std::string down(static_cast<std::size_t>(row - cursor_row_), '\n');
+    const std::string relative = down + Across(row, cursor_column_, column);
+    if (relative.size() < best.size()) best = relative;
   }
+  body += best;
   cursor_row_ = row;
   cursor_column_ = column;
 }

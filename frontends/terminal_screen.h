@@ -49,8 +49,11 @@ std::pair<char32_t, char32_t> DoubledGlyph(uint8_t code);
 // Turns frames of the text screen into the fewest bytes that bring the terminal up to
 // date: only changed cells, cursor moves only where a gap must be skipped, SGR only when
 // colours change, the whole frame inside a synchronized update where the terminal has it.
+// The terminal must have autowrap off (the cursor stays in the last column).
 class TextScreenEncoder {
  public:
+  static constexpr std::size_t kSyncAbove = 1024;  // bytes of a frame worth synchronizing
+
   explicit TextScreenEncoder(const TerminalCaps& caps) : caps_(caps) {}
 
   // Appends the bytes for the machine's screen now; nothing when nothing changed.
@@ -70,6 +73,7 @@ class TextScreenEncoder {
   void BuildWanted(const Console& con, bool blink_visible);
   void Layout(const Console& con, TermSize size, std::string& body);
   void MoveTo(int row, int column, std::string& body);
+  std::string Across(int row, int from, int to) const;
   void SetColours(const Cell& cell, std::string& body);
   void WriteRow(int row, std::string& body);
 

@@ -30,7 +30,9 @@ class ModelTerminal {
         i = Escape(bytes, i + 1);
       } else if (c == '\r') {
         column_ = 0;
-        wrap_ = false;
+        ++i;
+      } else if (c == '\b') {
+        column_ = std::max(column_ - 1, 0);
         ++i;
       } else if (c == '\n') {
         row_ = std::min(row_ + 1, rows_ - 1);
@@ -62,12 +64,13 @@ class ModelTerminal {
         part += c;
       }
     }
-    wrap_ = false;
     if (final == 'H') {
       row_ = std::max(n[0], 1) - 1;
       column_ = n.size() > 1 ? std::max(n[1], 1) - 1 : 0;
     } else if (final == 'C') {
       column_ = std::min(column_ + std::max(n[0], 1), columns_ - 1);
+    } else if (final == 'D') {
+      column_ = std::max(column_ - std::max(n[0], 1), 0);
     } else if (final == 'J') {
       for (Cell& cell : cells_) cell = Cell{' ', fore_, back_};
     } else if (final == 'm') {
@@ -103,24 +106,15 @@ class ModelTerminal {
     const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     char32_t ch = length == 1 ? c : c & (0x3F >> (length - 1));
     for (int k = 1; k < length; ++k) ch = (ch << 6) | (static_cast<unsigned char>(b[i + k]) & 0x3F);
-    if (wrap_) {
-      column_ = 0;
-      row_ = std::min(row_ + 1, rows_ - 1);
-      wrap_ = false;
-    }
+    // Autowrap off: the last column is written over and over.
     cells_[row_ * columns_ + column_] = Cell{ch, fore_, back_};
-    if (column_ == columns_ - 1) {
-      wrap_ = true;
-    } else {
-      ++column_;
-    }
+    column_ = std::min(column_ + 1, columns_ - 1);
     return i + static_cast<std::size_t>(length);
   }
 
   int columns_, rows_;
   std::vector<Cell> cells_;
   int row_ = 0, column_ = 0;
-  bool wrap_ = false;
   std::string fore_ = "default", back_ = "default";
 };
 
@@ -211,7 +205,8 @@ TEST(TerminalScreen, OneChangedCellCostsAMoveColoursAndItsGlyph) {
   con.PokeVideo(((4 - 1) * 80 + 10 - 1) * 2 + 1, 0x1E);  // yellow on blue
   out.clear();
   encoder.Encode(con, true, {80, 25}, out);
-  EXPECT_EQ(out, "\x1b[?2026h\x1b[4;10H\x1b[93;44m\u2500\x1b[?2026l");
+  // Too short to be worth a synchronized update.
+  EXPECT_EQ(out, "\x1b[4;10H\x1b[93;44m\u2500");
   EXPECT_EQ(encoder.changed_cell_bytes(), 3u);
 }
 

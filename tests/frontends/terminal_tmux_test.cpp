@@ -230,7 +230,9 @@ TEST_P(TerminalInTmux, PaneShowsTheMachineScreen) {
       const char32_t glyph = width == 2 ? DoubledGlyph(code).first : Cp437ToUnicode(code);
       if ((attr & 0x80) == 0) {
         EXPECT_EQ(cell.ch, glyph) << "row " << row + 1 << " column " << column + 1;
-        if (width == 2) EXPECT_EQ(pane[row][column * 2 + 1].ch, DoubledGlyph(code).second);
+        if (width == 2) {
+          EXPECT_EQ(pane[row][column * 2 + 1].ch, DoubledGlyph(code).second);
+        }
       }
       EXPECT_EQ(cell.back, ColourName(c.depth, (attr >> 4) & 7, true)) << row << "," << column;
       if (cell.ch != U' ') {
