@@ -6,6 +6,7 @@
 
 #include "demo/demo.h"
 #include "frontends/session.h"
+#include "frontends/terminal_host.h"
 #include "frontends/trace.h"
 #include "frontends/window_host.h"
 
@@ -85,6 +86,7 @@ int Play(Console& con, Session& host, bool loop) {
 }  // namespace
 
 int RunWithHost(const RunOptions& options) {
+  if (options.frontend == FrontendKind::kTerminal) return RunTerminal(options);
   Machine machine;
   std::string error;
   if (!OpenMachine(options, machine, &error)) {

@@ -1,0 +1,99 @@
+// The machine's text screen drawn on a terminal: one terminal cell for each cell of the
+// 80-column grids, two for each of the 40-column grid, so the screen keeps its shape.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace kx {
+
+enum class ColourDepth { kAnsi16, k256, kTrue };
+
+struct TerminalCaps {
+  ColourDepth depth = ColourDepth::kAnsi16;
+  bool synchronized = false;  // DEC private mode 2026
+  bool sixel = false;
+  bool kitty = false;
+};
+
+// What TERM, COLORTERM and TERM_PROGRAM tell, read through lookup (getenv in a real run).
+TerminalCaps CapsFromEnvironment(const std::function<const char*(const char*)>& lookup);
+
+struct TermSize {
+  int columns = 80;
+  int rows = 25;
+  bool operator==(const TermSize&) const = default;
+};
+
+// Terminal cells per emulated cell.
+inline int CellWidth(int emulated_columns) {
+  return emulated_columns == 40 ? 2 : 1;
+}
+
+// The terminal size the machine's current screen needs.
+inline TermSize NeededSize(const Console& con) {
+  return {con.columns() * CellWidth(con.columns()), con.rows()};
+}
+
+// The SGR parameters of a text colour 0 to 15 as foreground or background.
+std::string SgrColour(ColourDepth depth, int colour, bool background);
+
+// The two terminal cells of an emulated 40-column cell: the glyph, then a filler that
+// continues horizontal lines and blocks across the doubled width, a blank elsewhere.
+std::pair<char32_t, char32_t> DoubledGlyph(uint8_t code);
+
+// Turns frames of the text screen into the fewest bytes that bring the terminal up to
+// date: only changed cells, cursor moves only where a gap must be skipped, SGR only when
+// colours change, the whole frame inside a synchronized update where the terminal has it.
+// The terminal must have autowrap off (the cursor stays in the last column).
+class TextScreenEncoder {
+ public:
+  static constexpr std::size_t kSyncAbove = 1024;  // bytes of a frame worth synchronizing
+
+  explicit TextScreenEncoder(const TerminalCaps& caps) : caps_(caps) {}
+
+  // Appends the bytes for the machine's screen now; nothing when nothing changed.
+  void Encode(const Console& con, bool blink_visible, TermSize size, std::string& out);
+  // Forgets what the terminal shows: the next frame clears it and draws everything.
+  void Invalidate() { valid_ = false; }
+  // UTF-8 bytes of the cells the last Encode changed: what any encoding must send at least.
+  std::size_t changed_cell_bytes() const { return changed_cell_bytes_; }
+
+ private:
+  struct Cell {
+    char32_t ch = 0;  // 0: unknown
+    uint8_t fore = 0;
+    uint8_t back = 0;
+    bool operator==(const Cell&) const = default;
+  };
+  void BuildWanted(const Console& con, bool blink_visible);
+  void Layout(const Console& con, TermSize size, std::string& body);
+  void MoveTo(int row, int column, std::string& body);
+  std::string Across(int row, int from, int to) const;
+  void SetColours(const Cell& cell, std::string& body);
+  void WriteRow(int row, std::string& body);
+
+  TerminalCaps caps_;
+  bool valid_ = false;
+  TermSize size_;
+  int width_ = 0;  // terminal cells of the emulated screen
+  int height_ = 0;
+  int left_ = 0;  // where it sits, centred
+  int top_ = 0;
+  std::vector<Cell> wanted_;
+  std::vector<Cell> shown_;
+  int cursor_row_ = -1;  // -1: unknown
+  int cursor_column_ = -1;
+  int fore_ = -1;  // SGR in force, -1: unknown
+  int back_ = -1;
+  std::size_t changed_cell_bytes_ = 0;
+};
+
+// The centred notice for a terminal smaller than the screen needs, replacing everything.
+std::string TooSmallNotice(TermSize size, TermSize needed);
+
+}  // namespace kx
