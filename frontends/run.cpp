@@ -1,13 +1,11 @@
 // Chooses the host, sets up the machine and runs the demonstration to its exit code.
-#include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include "demo/demo.h"
+#include "frontends/machine.h"
 #include "frontends/session.h"
 #include "frontends/terminal_host.h"
-#include "frontends/trace.h"
 #include "frontends/window_host.h"
 
 namespace kx {
@@ -20,51 +18,6 @@ class HeadlessHost : public Session {
  public:
   using Session::Session;
 };
-
-double LocalTimeOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-}
-
-struct Machine {
-  std::optional<Font> font8;
-  std::optional<Font> font14;
-  std::unique_ptr<TraceWriter> trace;
-  std::unique_ptr<Console> con;
-};
-
-// Everything that can fail is opened before anything runs.
-bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error) {
-  const auto load = [error](const char* option, const std::string& path,
-                            std::optional<Font>& font) {
-    if (path.empty()) return true;
-    try {
-      font = LoadPsfFont(path);
-      return true;
-    } catch (const std::exception& e) {
-      *error = std::string(option) + ": " + e.what();
-      return false;
-    }
-  };
-  if (!load("--font8", options.font8_file, machine.font8) ||
-      !load("--font14", options.font14_file, machine.font14)) {
-    return false;
-  }
-  if (!options.trace_file.empty()) {
-    machine.trace = TraceWriter::Open(options.trace_file, options.trace_ops, error);
-    if (!machine.trace) return false;
-  }
-  ConsoleOptions console;
-  console.start_clock = options.clock ? *options.clock : LocalTimeOfDay();
-  console.speed = options.speed;
-  if (machine.font8) console.font8 = &*machine.font8;
-  if (machine.font14) console.font14 = &*machine.font14;
-  machine.con = std::make_unique<Console>(console);
-  machine.con->SetTracer(machine.trace.get());
-  return true;
-}
 
 int Play(Console& con, Session& host, bool loop) {
   con.SetHost(&host);
@@ -83,28 +36,75 @@ int Play(Console& con, Session& host, bool loop) {
   return code;
 }
 
-}  // namespace
-
-int RunWithHost(const RunOptions& options) {
-  if (options.frontend == FrontendKind::kTerminal) return RunTerminal(options);
+// With no display and no terminal the demonstration still does something useful: it plays
+// itself through, headless, and says what it played.
+int RunHeadlessFallback(RunOptions options) {
+  std::fprintf(stderr,
+               "kelvorantix-demo: no display and no terminal here; playing headless with "
+               "autoplay\n");
+  options.autoplay = true;
+  options.keys.clear();
+  options.loop = false;
   Machine machine;
   std::string error;
   if (!OpenMachine(options, machine, &error)) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
     return 2;
   }
-  const bool window = options.frontend == FrontendKind::kWindow ||
-                      (options.frontend == FrontendKind::kAuto && WindowAvailable());
-  if (window) {
-    auto host = OpenWindowHost(options, &error);
-    if (!host) {
-      std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
-      return 2;
-    }
-    return Play(*machine.con, *host, options.loop);
+  HeadlessHost host(options);
+  const int code = Play(*machine.con, host, false);
+  std::printf("kelvorantix-demo: played %d scenes in %.1f s of emulated time (exit code %d)\n",
+              host.scenes_played(), machine.con->seconds(), code);
+  return code;
+}
+
+int RunInWindow(const RunOptions& options, bool fall_back) {
+  Machine machine;
+  std::string error;
+  if (!OpenMachine(options, machine, &error)) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
+    return 2;
+  }
+  auto host = OpenWindowHost(options, &error);
+  if (!host) {
+    if (fall_back) return TerminalAvailable() ? RunTerminal(options) : RunHeadlessFallback(options);
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
+    return 2;
+  }
+  return Play(*machine.con, *host, options.loop);
+}
+
+int RunHeadless(const RunOptions& options) {
+  if (options.loop) {
+    std::fprintf(stderr, "kelvorantix-demo: --loop needs a window or a terminal to watch it in\n");
+    return 2;
+  }
+  Machine machine;
+  std::string error;
+  if (!OpenMachine(options, machine, &error)) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
+    return 2;
   }
   HeadlessHost host(options);
   return Play(*machine.con, host, false);
+}
+
+}  // namespace
+
+int RunWithHost(const RunOptions& options) {
+  switch (options.frontend) {
+    case FrontendKind::kHeadless:
+      return RunHeadless(options);
+    case FrontendKind::kWindow:
+      return RunInWindow(options, false);
+    case FrontendKind::kTerminal:
+      return RunTerminal(options);
+    case FrontendKind::kAuto:
+      break;
+  }
+  if (WindowAvailable()) return RunInWindow(options, true);
+  if (TerminalAvailable()) return RunTerminal(options);
+  return RunHeadlessFallback(options);
 }
 
 }  // namespace kx

@@ -45,8 +45,7 @@ std::optional<ScriptKey> KeyFeeder::OnIdlePoll(int64_t now) {
 
 // ---------------------------------------------------------------- session
 
-Session::Session(const RunOptions& options)
-    : options_(options), live_(options.start_scene <= 1) {
+Session::Session(const RunOptions& options) : options_(options), live_(options.start_scene <= 1) {
   if (!options_.autoplay) feeder_.Append(options_.keys);
 }
 
@@ -82,7 +81,10 @@ void Session::OnScene(Console& con, int scene) {
   scene_ = scene;
   const bool was_live = live_;
   if (scene >= options_.start_scene) live_ = true;
-  if (scene > 0) LoadScriptFor(scene);
+  if (scene > 0) {
+    ++scenes_played_;
+    LoadScriptFor(scene);
+  }
   if (live_ && !was_live) BecameLive(con);
   SceneChanged(con, scene);
 }

@@ -68,6 +68,8 @@ class Session : public Host {
   // False while the scenes before the start scene run unseen and unheard.
   bool live() const { return live_; }
   int scene() const { return scene_; }
+  // How many scenes have begun so far, counting every run of a loop.
+  int scenes_played() const { return scenes_played_; }
   const RunOptions& options() const { return options_; }
   // Called by hosts after the program ends, to write the final dump.
   void Finish(Console& con);
@@ -89,6 +91,7 @@ class Session : public Host {
   RunOptions options_;
   KeyFeeder feeder_;
   int scene_ = 0;
+  int scenes_played_ = 0;
   bool live_ = true;
   bool has_keyboard_ = false;
   bool script_done_ = false;

@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "demo/demo.h"
+#include "frontends/machine.h"
 #include "frontends/render.h"
 #include "frontends/terminal_keys.h"
 #include "frontends/terminal_picture.h"
 #include "frontends/terminal_screen.h"
 #include "frontends/terminal_tty.h"
-#include "frontends/trace.h"
 
 namespace kx {
 
@@ -232,42 +232,6 @@ class TerminalHost : public Session {
   std::array<uint8_t, 16> palette_{};
   Picture frame_;
 };
-
-double LocalTimeOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-}
-
-struct Machine {
-  std::optional<Font> font8;
-  std::optional<Font> font14;
-  std::unique_ptr<TraceWriter> trace;
-  std::unique_ptr<Console> con;
-};
-
-bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error) {
-  try {
-    if (!options.font8_file.empty()) machine.font8 = LoadPsfFont(options.font8_file);
-    if (!options.font14_file.empty()) machine.font14 = LoadPsfFont(options.font14_file);
-  } catch (const std::exception& e) {
-    *error = e.what();
-    return false;
-  }
-  if (!options.trace_file.empty()) {
-    machine.trace = TraceWriter::Open(options.trace_file, options.trace_ops, error);
-    if (!machine.trace) return false;
-  }
-  ConsoleOptions console;
-  console.start_clock = options.clock ? *options.clock : LocalTimeOfDay();
-  console.speed = options.speed;
-  if (machine.font8) console.font8 = &*machine.font8;
-  if (machine.font14) console.font14 = &*machine.font14;
-  machine.con = std::make_unique<Console>(console);
-  machine.con->SetTracer(machine.trace.get());
-  return true;
-}
 
 int PlayInTerminal(Console& con, const RunOptions& options, std::string& message) {
   TerminalTty tty;
