@@ -20,12 +20,14 @@ class CountingHost : public kx::Host {
     if (measuring_) {
       written_ += out.size();
       cells_ += encoder_.changed_cell_bytes();
+      placed_ += encoder_.changed_cells_placed_bytes();
     }
     if (con.now() >= start_ && !measuring_) measuring_ = true;
     if (con.now() >= start_ + end_) throw kx::StopRun{0, "done"};
   }
   std::size_t written_ = 0;
   std::size_t cells_ = 0;
+  std::size_t placed_ = 0;  // the glyphs, each run placed with a cursor move
 
  private:
   kx::TextScreenEncoder encoder_;
@@ -51,9 +53,13 @@ int main(int argc, char** argv) {
     const char* name = depth == kx::ColourDepth::kTrue  ? "24-bit"
                        : depth == kx::ColourDepth::k256 ? "256"
                                                         : "16";
-    std::printf("%-6s colours: %8.0f bytes/s written, %8.0f bytes/s of changed cells, ratio %.2f\n",
-                name, host.written_ / seconds, host.cells_ / seconds,
-                host.cells_ ? static_cast<double>(host.written_) / host.cells_ : 0.0);
+    std::printf(
+        "%-6s colours: %6.0f bytes/s written; changed cells: %6.0f bytes/s of glyphs (ratio %.2f), "
+        "%6.0f with each run placed (ratio %.2f)\n",
+        name, host.written_ / seconds, host.cells_ / seconds,
+        static_cast<double>(host.written_) / static_cast<double>(host.cells_),
+        host.placed_ / seconds,
+        static_cast<double>(host.written_) / static_cast<double>(host.placed_));
   }
   return 0;
 }

@@ -171,6 +171,7 @@ void TextScreenEncoder::Encode(const Console& con, bool blink_visible, TermSize 
   std::string body;
   Layout(con, size, body);
   changed_cell_bytes_ = 0;
+  placement_bytes_ = 0;
   for (int row = 0; row < height_; ++row) WriteRow(row, body);
   if (body.empty()) return;
   // A short frame reaches the terminal in one read anyway; only longer ones could show
@@ -181,11 +182,22 @@ void TextScreenEncoder::Encode(const Console& con, bool blink_visible, TermSize 
   if (synchronized) out += "\x1b[?2026l";
 }
 
+// The length of an absolute cursor placement, ESC [ row ; column H, to a 0-based cell.
+std::size_t TextScreenEncoder::PlacementBytes(int row, int column) {
+  return 4 + std::to_string(row + 1).size() + std::to_string(column + 1).size();
+}
+
 void TextScreenEncoder::WriteRow(int row, std::string& body) {
+  bool in_run = false;
   for (int column = 0; column < width_; ++column) {
     const std::size_t index = static_cast<std::size_t>(row * width_ + column);
     const Cell& cell = wanted_[index];
-    if (cell == shown_[index]) continue;
+    if (cell == shown_[index]) {
+      in_run = false;
+      continue;
+    }
+    if (!in_run) placement_bytes_ += PlacementBytes(top_ + row, left_ + column);
+    in_run = true;
     MoveTo(top_ + row, left_ + column, body);
     SetColours(cell, body);
     AppendUtf8(body, cell.ch);

@@ -62,8 +62,12 @@ class TextScreenEncoder {
   void Invalidate() { valid_ = false; }
   // UTF-8 bytes of the cells the last Encode changed: what any encoding must send at least.
   std::size_t changed_cell_bytes() const { return changed_cell_bytes_; }
+  // What the changed cells alone need: their glyphs, each run of neighbouring changed cells
+  // placed with an absolute cursor move.
+  std::size_t changed_cells_placed_bytes() const { return changed_cell_bytes_ + placement_bytes_; }
 
  private:
+  static std::size_t PlacementBytes(int row, int column);
   struct Cell {
     char32_t ch = 0;  // 0: unknown
     uint8_t fore = 0;
@@ -91,6 +95,7 @@ class TextScreenEncoder {
   int fore_ = -1;  // SGR in force, -1: unknown
   int back_ = -1;
   std::size_t changed_cell_bytes_ = 0;
+  std::size_t placement_bytes_ = 0;
 };
 
 // The centred notice for a terminal smaller than the screen needs, replacing everything.
