@@ -25,7 +25,10 @@ BorderChars ChooseBorder(const std::string& border) {
 void DrawEdge(Console& con, int16_t row, int16_t column, int left, int run, int right,
               int16_t InClms) {
   con.LocateCursor(row, column);
-  con.PutText(Chr(left) + Repeat(InClms, static_cast<char>(run)) + Chr(right));
+  std::string edge = Chr(left);
+  edge += Repeat(InClms, static_cast<char>(run));
+  edge += Chr(right);
+  con.PutText(edge);
 }
 
 void DrawInteriorRow(Console& con, int16_t row, int16_t LClm, int vertical, int16_t InClms,

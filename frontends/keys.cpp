@@ -54,7 +54,9 @@ std::string KeyName(const PcKey& key) {
     if (named.key == key) return named.name;
   }
   if (key.ascii > ' ' && key.ascii < 127) return std::string(1, static_cast<char>(key.ascii));
-  return key.ascii != 0 ? "#" + std::to_string(key.ascii) : "#0:" + std::to_string(key.scan);
+  std::string name = key.ascii != 0 ? "#" : "#0:";
+  name += std::to_string(key.ascii != 0 ? key.ascii : key.scan);
+  return name;
 }
 
 std::optional<std::vector<ScriptKey>> ParseKeyScript(const std::string& text, std::string* error) {

@@ -79,7 +79,10 @@ std::string Normalise(std::string_view seq) {
   const bool tilde = final == '~' || final == '$' || final == '^' || final == '@';
   if (!tilde) return std::string{intro, final};
   const std::string_view first = params.substr(0, params.find(';'));
-  return std::string(1, intro) + std::string(first) + "~";
+  std::string normal(1, intro);
+  normal += first;
+  normal += '~';
+  return normal;
 }
 
 }  // namespace
@@ -140,7 +143,7 @@ std::optional<int64_t> KeyDecoder::Deadline() const {
 void KeyDecoder::Step(uint8_t byte, std::vector<TermInput>& out) {
   if (pending_.empty()) {
     if (byte == 0x1B) {
-      pending_ = "\x1b";
+      pending_.assign(1, static_cast<char>(0x1B));
       pending_since_ = now_;
       return;
     }

@@ -262,15 +262,18 @@ std::vector<std::string> PolledKeys(const std::string& trace_file) {
   return keys;
 }
 
-// Keys typed into the terminal reach the program as PC keys, in order.
+// Keys typed into the terminal reach the program as PC keys, in order. The first scrolling
+// text window polls the keyboard all the time and ignores what it does not know until Esc,
+// so every key is read the moment it arrives.
 TEST(TerminalInTmuxKeys, TypedKeysArriveAsPcKeys) {
   const TempDir dir("tmux-keys");
   Tmux tmux;
   tmux.Start(dir, 80, 25, "TERM=xterm-256color",
-             {"--frontend", "terminal", "--scene", "6", "--trace", dir / "trace", "--trace-ops",
+             {"--frontend", "terminal", "--scene", "14", "--trace", dir / "trace", "--trace-ops",
               "PollKey"});
-  ASSERT_TRUE(
-      WaitFor([&] { return tmux.Text().find("Demo of this SUBroutine.") != std::string::npos; }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return tmux.Text().find("This is a scrolling text window.") != std::string::npos; },
+      20));
   const std::pair<const char*, std::string> keys[] = {
       {"Up", std::string("\0H", 2)},
       {"Down", std::string("\0P", 2)},
@@ -281,9 +284,9 @@ TEST(TerminalInTmuxKeys, TypedKeysArriveAsPcKeys) {
       {"Home", std::string("\0G", 2)},
       {"DC", std::string("\0S", 2)},
       {"x", "x"},
-      {"Escape", "\x1b"},
       {"Enter", "\r"},
       {"BSpace", "\b"},
+      {"Escape", "\x1b"},
   };
   std::vector<std::string> expected;
   for (const auto& [name, key] : keys) {
