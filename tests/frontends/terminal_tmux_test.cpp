@@ -191,6 +191,11 @@ void PrintTo(const ScreenCase& c, std::ostream* out) {
   *out << "scene " << c.scene << ", " << c.env;
 }
 
+std::string ScreenCaseName(const testing::TestParamInfo<ScreenCase>& info) {
+  static const char* const kDepths[] = {"Colours16", "Colours256", "TrueColour"};
+  return "Scene" + std::to_string(info.param.scene) + kDepths[static_cast<int>(info.param.depth)];
+}
+
 class TerminalInTmux : public testing::TestWithParam<ScreenCase> {};
 
 // The pane shows the machine's screen cell by cell, glyphs and colours, at a moment when
@@ -253,11 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ScreenCase{6, "TERM=xterm-256color COLORTERM=truecolor", ColourDepth::kTrue},
                     ScreenCase{6, "TERM=xterm-256color COLORTERM=", ColourDepth::k256},
                     ScreenCase{16, "TERM=xterm COLORTERM=", ColourDepth::kAnsi16}),
-    [](const testing::TestParamInfo<ScreenCase>& info) {
-      static const char* const kDepths[] = {"Colours16", "Colours256", "TrueColour"};
-      return "Scene" + std::to_string(info.param.scene) +
-             kDepths[static_cast<int>(info.param.depth)];
-    });
+    ScreenCaseName);
 
 std::vector<std::string> PolledKeys(const std::string& trace_file) {
   std::vector<std::string> keys;
