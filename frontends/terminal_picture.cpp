@@ -106,6 +106,15 @@ void PictureEncoder::Encode(const Picture& picture, TermSize size, int cell_widt
   chafa_canvas_config_set_cell_geometry(config, cell_width > 0 ? cell_width : kGuessCellWidth,
                                         cell_height > 0 ? cell_height : kGuessCellHeight);
   chafa_canvas_config_set_pixel_mode(config, PixelMode(kind_));
+  if (kind_ == PictureKind::kSymbols) {
+    // Blocks and quadrants read as pixels; line and border symbols make a picture look busy.
+    ChafaSymbolMap* symbols = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(
+        symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_QUAD |
+                                              CHAFA_SYMBOL_TAG_SPACE));
+    chafa_canvas_config_set_symbol_map(config, symbols);
+    chafa_symbol_map_unref(symbols);
+  }
   chafa_canvas_config_set_canvas_mode(config, CanvasMode(caps_.depth));
   chafa_canvas_config_set_work_factor(config, 0.2f);
   ChafaCanvas* canvas = chafa_canvas_new(config);
