@@ -283,7 +283,6 @@ class Console {
   void QueueTone(int32_t frequency, int64_t length);
 
   void Trace(std::string_view op, std::vector<TraceValue> args, TraceValue result = {});
-  bool tracing() const { return tracer_ != nullptr; }
   bool Traced(std::string_view op) const { return tracer_ != nullptr && tracer_->Wants(op); }
 
   // Screen.
