@@ -313,6 +313,7 @@ struct ExitCase {
   int signal;        // sent to the demo, 0: none
   const char* keys;  // typed, "" for none
   int exit_code;
+  const char* env = "TERM=xterm-256color";
 };
 
 class TerminalRestored : public testing::TestWithParam<ExitCase> {};
@@ -325,7 +326,7 @@ TEST_P(TerminalRestored, AfterEveryWayOut) {
   Tmux tmux;
   std::vector<std::string> args = {"--frontend", "terminal"};
   args.insert(args.end(), c.args.begin(), c.args.end());
-  tmux.Start(dir, 80, 25, "TERM=xterm-256color", args);
+  tmux.Start(dir, 80, 25, c.env, args);
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir / "pid"); }));
   if (c.signal != 0 || *c.keys != '\0') {
     ASSERT_TRUE(
@@ -354,7 +355,26 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"sigterm", {"--scene", "6"}, SIGTERM, "", 128 + SIGTERM},
                     ExitCase{"sighup", {"--scene", "6"}, SIGHUP, "", 128 + SIGHUP},
                     ExitCase{"crash", {"--scene", "6"}, SIGSEGV, "", 128 + SIGSEGV},
-                    ExitCase{"abort", {"--scene", "6"}, SIGABRT, "", 128 + SIGABRT}),
+                    ExitCase{"abort", {"--scene", "6"}, SIGABRT, "", 128 + SIGABRT},
+                    // The sound device's thread is there too; the signal may land on it.
+                    ExitCase{"sigterm_sounding",
+                             {"--scene", "6"},
+                             SIGTERM,
+                             "",
+                             128 + SIGTERM,
+                             "TERM=xterm-256color SDL_AUDIODRIVER=dummy"},
+                    ExitCase{"crash_sounding",
+                             {"--scene", "6"},
+                             SIGSEGV,
+                             "",
+                             128 + SIGSEGV,
+                             "TERM=xterm-256color SDL_AUDIODRIVER=dummy"},
+                    ExitCase{"ctrl_c_sounding",
+                             {"--scene", "6"},
+                             0,
+                             "C-c",
+                             130,
+                             "TERM=xterm-256color SDL_AUDIODRIVER=dummy"}),
     [](const testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 
 // A terminal smaller than the screen shows what it needs; once it is big enough the
