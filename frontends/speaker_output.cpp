@@ -51,7 +51,7 @@ SpeakerOutput::~SpeakerOutput() {
 bool SpeakerOutput::Open() {
   Close();
   error_.clear();
-  // The terminal host keeps its own signal handlers, which put the terminal back.
+  // Hosts keep their own signal handlers (the terminal's put the terminal back).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   QuietStandardError quiet;
   SDL_ClearError();

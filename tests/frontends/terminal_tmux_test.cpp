@@ -208,8 +208,11 @@ TEST_P(TerminalInTmux, PaneShowsTheMachineScreen) {
       [&] {
         bool busy = false;
         if (SceneDump(dir, c.scene, &busy) || busy) return true;
+        const std::string capture = tmux.Capture();
+        // The key may have come while the pane was read: then the picture may be the next.
+        if (SceneDump(dir, c.scene, &busy) || busy) return true;
         previous = last;
-        last = tmux.Capture();
+        last = capture;
         return false;
       },
       40));
