@@ -11,6 +11,7 @@
 #include "demo/demo.h"
 #include "frontends/machine.h"
 #include "frontends/render.h"
+#include "frontends/speaker_output.h"
 #include "frontends/terminal_keys.h"
 #include "frontends/terminal_picture.h"
 #include "frontends/terminal_screen.h"
@@ -66,9 +67,10 @@ void Probe(TerminalTty& tty, TerminalCaps& caps, KeyDecoder& decoder,
 class TerminalHost : public Session {
  public:
   TerminalHost(const RunOptions& options, TerminalTty& tty, const TerminalCaps& caps,
-               KeyDecoder& decoder, std::vector<TermInput> typed)
+               KeyDecoder& decoder, std::vector<TermInput> typed, SpeakerOutput& speaker)
       : Session(options),
         tty_(tty),
+        speaker_(speaker),
         decoder_(decoder),
         text_(caps),
         picture_(caps, ChoosePictureKind(caps)),
@@ -80,14 +82,19 @@ class TerminalHost : public Session {
   void OnFrame(Console& con) override {
     ReadInput(0);
     Handle(con);
-    if (!live()) return;  // fast-forwarding: unseen and as fast as it goes
+    if (!live()) {
+      speaker_.Skip(con);  // fast-forwarding: unseen, unheard and as fast as it goes
+      return;
+    }
     Draw(con);
     if (paused_) WaitWhilePaused(con);
+    speaker_.Play(con);
     Pace(con);
   }
 
  protected:
   void BecameLive(Console& con) override {
+    speaker_.Skip(con);
     Anchor(con);
     text_.Invalidate();
     picture_.Invalidate();
@@ -131,11 +138,13 @@ class TerminalHost : public Session {
 
   // The machine stands still: no emulated time passes until a key ends the pause.
   void WaitWhilePaused(Console& con) {
+    speaker_.Pause();
     while (paused_) {
       ReadInput(-1);
       if (tty_.TakeResized()) Resize(con);
       Handle(con);
     }
+    speaker_.Resume();
     Anchor(con);
   }
 
@@ -216,6 +225,7 @@ class TerminalHost : public Session {
   }
 
   TerminalTty& tty_;
+  SpeakerOutput& speaker_;
   KeyDecoder& decoder_;
   TextScreenEncoder text_;
   PictureEncoder picture_;
@@ -233,18 +243,22 @@ class TerminalHost : public Session {
   Picture frame_;
 };
 
-int PlayInTerminal(Console& con, const RunOptions& options, std::string& message) {
+// Notices gathered while the terminal is ours; they are told once it is given back.
+int PlayInTerminal(Console& con, const RunOptions& options, std::string& message,
+                   std::vector<std::string>& notices) {
   TerminalTty tty;
   std::string error;
   if (!tty.Open(&error)) {
     message = error;
     return 2;
   }
+  SpeakerOutput speaker;
+  if (!options.mute && !speaker.Open()) notices.push_back(speaker.SilentNotice());
   TerminalCaps caps = CapsFromEnvironment([](const char* name) { return std::getenv(name); });
   KeyDecoder decoder;
   std::vector<TermInput> typed;
   Probe(tty, caps, decoder, typed);
-  TerminalHost host(options, tty, caps, decoder, std::move(typed));
+  TerminalHost host(options, tty, caps, decoder, std::move(typed), speaker);
   con.SetHost(&host);
   int code = 0;
   do {
@@ -278,7 +292,11 @@ int RunTerminal(const RunOptions& options) {
     return 2;
   }
   std::string message;
-  const int code = PlayInTerminal(*machine.con, options, message);
+  std::vector<std::string> notices;
+  const int code = PlayInTerminal(*machine.con, options, message, notices);
+  for (const std::string& notice : notices) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
+  }
   if (code == 255 && !message.empty()) {
     std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(),
                  machine.con->scene());

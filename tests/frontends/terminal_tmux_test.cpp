@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -41,13 +42,15 @@ class Tmux {
   ~Tmux() { Command("kill-server"); }
 
   // Starts the demo in a pane of columns x rows. The pane's shell records the terminal's
-  // modes before and after, the exit code, and the demo's process id.
+  // modes before and after, the exit code, and the demo's process id. Standard error goes
+  // to a file, or to the pane itself.
   void Start(const TempDir& dir, int columns, int rows, const std::string& env,
-             const std::vector<std::string>& args) {
+             const std::vector<std::string>& args, bool errors_to_pane = false) {
     std::string demo = "timeout --foreground -k 2 60 " + ShellQuote(KX_DEMO_BINARY);
     for (const std::string& arg : args) demo += " " + ShellQuote(arg);
+    const std::string errors = errors_to_pane ? "" : " 2>" + (dir / "err");
     const std::string script = "stty -g >" + (dir / "before") + "; env " + env + " " + demo +
-                               " </dev/tty 2>" + (dir / "err") + " & echo $! >" + (dir / "pid") +
+                               " </dev/tty" + errors + " & echo $! >" + (dir / "pid") +
                                "; wait $!; echo $? >" + (dir / "exit") + "; stty -g >" +
                                (dir / "after") + "; sleep 60";
     Command("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
@@ -214,8 +217,11 @@ TEST_P(TerminalInTmux, PaneShowsTheMachineScreen) {
       [&] {
         bool busy = false;
         if (SceneDump(dir, c.scene, &busy) || busy) return true;
+        const std::string capture = tmux.Capture();
+        // The key may have come while the pane was read: then the picture may be the next.
+        if (SceneDump(dir, c.scene, &busy) || busy) return true;
         previous = last;
-        last = tmux.Capture();
+        last = capture;
         return false;
       },
       40));
@@ -323,6 +329,7 @@ struct ExitCase {
   int signal;        // sent to the demo, 0: none
   const char* keys;  // typed, "" for none
   int exit_code;
+  const char* env = "TERM=xterm-256color";
 };
 
 class TerminalRestored : public testing::TestWithParam<ExitCase> {};
@@ -335,7 +342,7 @@ TEST_P(TerminalRestored, AfterEveryWayOut) {
   Tmux tmux;
   std::vector<std::string> args = {"--frontend", "terminal"};
   args.insert(args.end(), c.args.begin(), c.args.end());
-  tmux.Start(dir, 80, 25, "TERM=xterm-256color", args);
+  tmux.Start(dir, 80, 25, c.env, args);
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir / "pid"); }));
   if (c.signal != 0 || *c.keys != '\0') {
     ASSERT_TRUE(
@@ -364,7 +371,26 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"sigterm", {"--scene", "6"}, SIGTERM, "", 128 + SIGTERM},
                     ExitCase{"sighup", {"--scene", "6"}, SIGHUP, "", 128 + SIGHUP},
                     ExitCase{"crash", {"--scene", "6"}, SIGSEGV, "", 128 + SIGSEGV},
-                    ExitCase{"abort", {"--scene", "6"}, SIGABRT, "", 128 + SIGABRT}),
+                    ExitCase{"abort", {"--scene", "6"}, SIGABRT, "", 128 + SIGABRT},
+                    // The sound device's thread is there too; the signal may land on it.
+                    ExitCase{"sigterm_sounding",
+                             {"--scene", "6"},
+                             SIGTERM,
+                             "",
+                             128 + SIGTERM,
+                             "TERM=xterm-256color SDL_AUDIODRIVER=dummy"},
+                    ExitCase{"crash_sounding",
+                             {"--scene", "6"},
+                             SIGSEGV,
+                             "",
+                             128 + SIGSEGV,
+                             "TERM=xterm-256color SDL_AUDIODRIVER=dummy"},
+                    ExitCase{"ctrl_c_sounding",
+                             {"--scene", "6"},
+                             0,
+                             "C-c",
+                             130,
+                             "TERM=xterm-256color SDL_AUDIODRIVER=dummy"}),
     [](const testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 
 // A terminal smaller than the screen shows what it needs; once it is big enough the
@@ -381,6 +407,85 @@ TEST(TerminalInTmuxSize, TooSmallNoticeUntilTheWindowFits) {
   ASSERT_TRUE(WaitFor([&] { return tmux.Text().find("press any key") != std::string::npos; }));
   EXPECT_EQ(tmux.Text().find("needs a terminal"), std::string::npos);
   tmux.Keys("C-c");
+}
+
+struct SoundCase {
+  const char* name;
+  const char* driver;
+  bool mute;
+  bool notice;
+};
+
+class TerminalSound : public testing::TestWithParam<SoundCase> {};
+
+// Sound plays on a device when there is one; without one the run is silent after one line
+// on standard error; --mute asks for no device at all. The run is the same either way.
+TEST_P(TerminalSound, OneLineNoticeOnlyWithoutADevice) {
+  const SoundCase c = GetParam();
+  const TempDir dir("tmux-sound");
+  Tmux tmux;
+  std::vector<std::string> args = {"--frontend", "terminal", "--scene", "19", "--autoplay"};
+  if (c.mute) args.push_back("--mute");
+  tmux.Start(dir, 80, 25, std::string("TERM=xterm-256color SDL_AUDIODRIVER=") + c.driver, args);
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 0);
+  const std::string err = ReadFile(dir / "err");
+  if (!c.notice) {
+    EXPECT_EQ(err, "");
+    return;
+  }
+  EXPECT_EQ(err.rfind("kelvorantix-demo: no sound device (", 0), 0u) << err;
+  EXPECT_TRUE(err.ends_with("); running silent\n")) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, TerminalSound,
+    testing::Values(SoundCase{"device", "dummy", false, false},
+                    SoundCase{"no_device", "no-such-driver", false, true},
+                    SoundCase{"muted_without_device", "no-such-driver", true, false},
+                    SoundCase{"muted_with_device", "dummy", true, false}),
+    [](const testing::TestParamInfo<SoundCase>& info) { return info.param.name; });
+
+// The notice comes once the terminal is back: written to the terminal itself, it stays on
+// the main screen for the user to read.
+TEST(TerminalSoundNotice, ToldOnTheRestoredScreen) {
+  const TempDir dir("tmux-sound-notice");
+  Tmux tmux;
+  tmux.Start(dir, 80, 25, "TERM=xterm-256color SDL_AUDIODRIVER=no-such-driver",
+             {"--frontend", "terminal", "--scene", "19", "--autoplay"}, true);
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
+  EXPECT_EQ(tmux.Command("display -p -t kx '#{alternate_on}'"), "0\n");
+  const std::string text = tmux.Text();
+  EXPECT_NE(text.find("kelvorantix-demo: no sound device ("), std::string::npos) << text;
+  EXPECT_NE(text.find("running silent"), std::string::npos) << text;
+}
+
+// Frozen with Ctrl+S and let go again with a sound device open: the run goes on, the
+// resuming key reaching no one and the next key reaching the program.
+TEST(TerminalSoundNotice, PauseWithADeviceResumes) {
+  const TempDir dir("tmux-sound-pause");
+  Tmux tmux;
+  tmux.Start(dir, 80, 25, "TERM=xterm-256color SDL_AUDIODRIVER=dummy",
+             {"--frontend", "terminal", "--scene", "6", "--trace", dir / "trace", "--trace-ops",
+              "PollKey"});
+  ASSERT_TRUE(
+      WaitFor([&] { return tmux.Text().find("Demo of this SUBroutine.") != std::string::npos; }));
+  const std::size_t before = PolledKeys(dir / "trace").size();
+  tmux.Keys("C-s");
+  Sleep(500);
+  tmux.Keys("x");
+  Sleep(300);
+  tmux.Keys("y");
+  ASSERT_TRUE(WaitFor([&] { return PolledKeys(dir / "trace").size() > before; }, 10));
+  const std::vector<std::string> keys = PolledKeys(dir / "trace");
+  EXPECT_EQ(
+      std::vector<std::string>(keys.begin() + static_cast<std::ptrdiff_t>(before), keys.end()),
+      std::vector<std::string>{"y"});
+  tmux.Keys("C-c");
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 20));
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 130);
+  EXPECT_EQ(ReadFile(dir / "err"), "kelvorantix-demo: broken off with Ctrl+C\n");
 }
 
 }  // namespace
