@@ -4,6 +4,7 @@
 // rows are written straight into the picture.
 #include "frontends/render.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kx {
@@ -64,16 +65,19 @@ void PutGlyphRow(uint8_t* at, uint8_t bits, const CellColours& colours, int stre
   }
 }
 
-void RenderText(const Console& con, bool blink_visible, Picture& out) {
-  Resize(out, Console::kMaxPixelHeight);
+const Font& TextFont(const Console& con) {
+  return con.rows() == 43 ? con.font8() : con.font14();
+}
+
+void RenderTextRows(const Console& con, bool blink_visible, int first_row, int last_row,
+                    Picture& out) {
   const auto colours = TextColourTable(blink_visible);
   const int columns = con.columns();
-  const int rows = con.rows();
-  const Font& font = rows == 43 ? con.font8() : con.font14();
+  const Font& font = TextFont(con);
   const int cell_height = font.height;
   const int stretch = kWidth / (columns * 8);
   const auto& video = con.video_memory();
-  for (int row = 0; row < rows; ++row) {
+  for (int row = first_row; row <= last_row; ++row) {
     for (int line = 0; line < cell_height; ++line) {
       uint8_t* at = RowStart(out, row * cell_height + line);
       for (int column = 0; column < columns; ++column, at += 8 * stretch * 3) {
@@ -83,22 +87,32 @@ void RenderText(const Console& con, bool blink_visible, Picture& out) {
       }
     }
   }
-  const int used = rows * cell_height;
+}
+
+void RenderText(const Console& con, bool blink_visible, Picture& out) {
+  Resize(out, Console::kMaxPixelHeight);
+  RenderTextRows(con, blink_visible, 0, con.rows() - 1, out);
+  const int used = con.rows() * TextFont(con).height;
   if (used < out.height) {
     std::memset(RowStart(out, used), 0, static_cast<std::size_t>(out.height - used) * kWidth * 3);
   }
 }
 
-void RenderPixels(const Console& con, Picture& out) {
-  const int height = con.pixel_height();
-  Resize(out, height);
+void RenderPixelRows(const Console& con, int first_row, int last_row, Picture& out) {
   std::array<Rgb, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i] = DisplayRgb(con.mode(), con.palette()[i]);
   }
+  const int first = first_row * kWidth;
+  const int end = (last_row + 1) * kWidth;
   const uint8_t* pixel = con.pixels().data();
-  uint8_t* at = out.rgb.data();
-  for (int i = 0; i < kWidth * height; ++i, at += 3) PutRgb(at, colours[pixel[i] & 15]);
+  uint8_t* at = out.rgb.data() + static_cast<std::size_t>(first) * 3;
+  for (int i = first; i < end; ++i, at += 3) PutRgb(at, colours[pixel[i] & 15]);
+}
+
+void RenderPixels(const Console& con, Picture& out) {
+  Resize(out, con.pixel_height());
+  RenderPixelRows(con, 0, con.pixel_height() - 1, out);
 }
 
 }  // namespace
@@ -119,6 +133,29 @@ void RenderScreen(const Console& con, bool blink_visible, Picture& out) {
   } else {
     RenderPixels(con, out);
   }
+}
+
+PixelRows RenderRows(const Console& con, bool blink_visible, int first_row, int last_row,
+                     Picture& out) {
+  const bool text = con.mode() == 0;
+  const int height = text ? Console::kMaxPixelHeight : con.pixel_height();
+  if (out.width != kWidth || out.height != height ||
+      out.rgb.size() != static_cast<std::size_t>(kWidth) * height * 3) {
+    // Not a picture of this mode: nothing in it can be kept.
+    RenderScreen(con, blink_visible, out);
+    return {0, height - 1};
+  }
+  const int rows = text ? con.rows() : con.pixel_height();
+  first_row = std::max(first_row, 0);
+  last_row = std::min(last_row, rows - 1);
+  if (last_row < first_row) return {};
+  if (!text) {
+    RenderPixelRows(con, first_row, last_row, out);
+    return {first_row, last_row};
+  }
+  RenderTextRows(con, blink_visible, first_row, last_row, out);
+  const int cell_height = TextFont(con).height;
+  return {first_row * cell_height, (last_row + 1) * cell_height - 1};
 }
 
 }  // namespace kx

@@ -33,4 +33,19 @@ Rgb TextRgb(int colour);
 // Renders the whole screen: 640 x 350, or 640 x 200 in mode 8.
 void RenderScreen(const Console& con, bool blink_visible, Picture& out);
 
+// A span of picture rows, first to last; empty when last < first.
+struct PixelRows {
+  int first = 0;
+  int last = -1;
+  bool Empty() const { return last < first; }
+};
+
+// Redraws only rows first_row to last_row (text rows in the text modes, pixel rows in the
+// graphics modes, as Damage counts them) of a picture RenderScreen made in the same mode and
+// text size; the rest stays as it is. Rows beyond the screen are ignored; a picture of another
+// size is drawn whole. Returns the picture rows drawn. The window redraws just what changed since
+// its last frame this way.
+PixelRows RenderRows(const Console& con, bool blink_visible, int first_row, int last_row,
+                     Picture& out);
+
 }  // namespace kx
