@@ -163,7 +163,9 @@ class WindowHost : public Session {
   void ShowPicture(Console& con);
   void TakeDamage(Console& con);
   void AddBlinkingRows();
-  void DrawPicture(Console& con, bool blink);
+  void DrawPicture(Console& con, bool blink, bool turned);
+  void DrawChangedCells(Console& con, bool blink, bool turned, int row);
+  void AddArea(const PixelArea& area);
   void Repaint();
   void WaitForWallClock(Console& con);
   void ToggleFullscreen();
@@ -182,8 +184,10 @@ class WindowHost : public Session {
   int64_t anchor_units_ = 0;
   double refresh_seconds_ = 1.0 / 60;
   double last_present_ = -1;
-  Damage damage_{true};           // what the window does not show yet
-  std::vector<bool> blink_rows_;  // the text rows holding blinking cells
+  Damage damage_{true};               // what the window does not show yet
+  std::vector<bool> blink_rows_;      // the text rows holding blinking cells
+  std::vector<uint8_t> shown_cells_;  // the text cells as the picture shows them
+  std::vector<PixelArea> areas_;      // the parts of the picture drawn this frame
   bool shown_blink_ = true;
   bool frozen_ = false;
   bool resumed_ = false;
@@ -448,9 +452,10 @@ void WindowHost::ShowPicture(Console& con) {
   if (damage_.Empty() && !blink_turned) return;
   // A frame drawn sooner than the display can show it would only stall on the vertical sync.
   if (WallSeconds() - last_present_ < refresh_seconds_ * 0.9) return;
-  if (blink != shown_blink_) AddBlinkingRows();
+  const bool turned = blink != shown_blink_;
+  if (turned) AddBlinkingRows();
   shown_blink_ = blink;
-  DrawPicture(con, blink);
+  DrawPicture(con, blink, turned);
   output_->Present();
   last_present_ = WallSeconds();
 }
@@ -482,16 +487,62 @@ void WindowHost::AddBlinkingRows() {
   }
 }
 
-void WindowHost::DrawPicture(Console& con, bool blink) {
-  PixelRows drawn;
-  if (damage_.full) {
+void WindowHost::DrawPicture(Console& con, bool blink, bool turned) {
+  areas_.clear();
+  const auto cell_bytes = static_cast<std::size_t>(con.columns() * con.rows() * 2);
+  if (damage_.full || (con.mode() == 0 && shown_cells_.size() != cell_bytes)) {
     RenderScreen(con, blink, picture_);
-    drawn = {0, picture_.height - 1};
+    areas_.push_back({0, 0, picture_.width, picture_.height});
+    const auto& video = con.video_memory();
+    shown_cells_.assign(video.begin(), video.begin() + static_cast<long>(cell_bytes));
+  } else if (con.mode() != 0) {
+    areas_.push_back(RenderRows(con, blink, damage_.first_row, damage_.last_row, picture_));
   } else {
-    drawn = RenderRows(con, blink, damage_.first_row, damage_.last_row, picture_);
+    for (int row = std::max(damage_.first_row, 0);
+         row <= std::min(damage_.last_row, con.rows() - 1); ++row) {
+      DrawChangedCells(con, blink, turned, row);
+    }
   }
   damage_ = Damage{};
-  output_->Update(picture_, drawn);
+  output_->Update(picture_, areas_);
+}
+
+// A damaged row often changes in a few cells only (lights running round a frame, a letter
+// typed): those are drawn, with short runs of unchanged cells between them drawn along.
+void WindowHost::DrawChangedCells(Console& con, bool blink, bool turned, int row) {
+  constexpr int kGap = 4;
+  const int columns = con.columns();
+  const auto& video = con.video_memory();
+  int run_start = -1;
+  int run_end = -1;
+  for (int column = 0; column < columns; ++column) {
+    const auto at = static_cast<std::size_t>((row * columns + column) * 2);
+    const bool changed = video[at] != shown_cells_[at] || video[at + 1] != shown_cells_[at + 1] ||
+                         (turned && (video[at + 1] & 0x80) != 0);
+    if (!changed) continue;
+    shown_cells_[at] = video[at];
+    shown_cells_[at + 1] = video[at + 1];
+    if (run_start >= 0 && column - run_end > kGap) {
+      AddArea(RenderCells(con, blink, row, run_start, run_end, picture_));
+      run_start = -1;
+    }
+    if (run_start < 0) run_start = column;
+    run_end = column;
+  }
+  if (run_start >= 0) AddArea(RenderCells(con, blink, row, run_start, run_end, picture_));
+}
+
+// An area just below one already taken, as wide and in line with it, joins it: a column of
+// changed cells goes to the display as one rectangle.
+void WindowHost::AddArea(const PixelArea& area) {
+  if (area.Empty()) return;
+  for (PixelArea& taken : areas_) {
+    if (taken.x == area.x && taken.width == area.width && taken.y + taken.height == area.y) {
+      taken.height += area.height;
+      return;
+    }
+  }
+  areas_.push_back(area);
 }
 
 void WindowHost::Repaint() {

@@ -25,21 +25,25 @@ struct PixelLayout {
   }
 };
 
-// Picture rows `rows` into 32-bit rows starting at `to` (the first of them), `pitch` bytes
-// apart.
-void ConvertRows(const Picture& picture, PixelRows rows, const PixelLayout& layout, void* to,
+// An area of the picture into 32-bit rows starting at `to` (its top left pixel), `pitch`
+// bytes apart.
+void ConvertArea(const Picture& picture, const PixelArea& area, const PixelLayout& layout, void* to,
                  int pitch) {
   const auto width = static_cast<std::size_t>(picture.width);
-  for (int y = rows.first; y <= rows.last; ++y) {
-    const uint8_t* from = picture.rgb.data() + static_cast<std::size_t>(y) * width * 3;
+  for (int y = 0; y < area.height; ++y) {
+    const uint8_t* from =
+        picture.rgb.data() + (static_cast<std::size_t>(area.y + y) * width + area.x) * 3;
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) +
-                                            static_cast<std::ptrdiff_t>(y - rows.first) * pitch);
-    for (std::size_t x = 0; x < width; ++x, from += 3) row[x] = layout.Pixel(from);
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < area.width; ++x, from += 3) row[x] = layout.Pixel(from);
   }
 }
 
-PixelRows ClampRows(PixelRows rows, int height) {
-  return {std::max(rows.first, 0), std::min(rows.last, height - 1)};
+PixelArea ClampArea(const PixelArea& area, int width, int height) {
+  const int x = std::max(area.x, 0);
+  const int y = std::max(area.y, 0);
+  return {x, y, std::min(area.x + area.width, width) - x,
+          std::min(area.y + area.height, height) - y};
 }
 
 // SDL's renderer: on a graphics card it scales for nothing and presents at the vertical sync.
@@ -57,12 +61,14 @@ class RendererOutput : public WindowOutput {
   RendererOutput(const RendererOutput&) = delete;
   RendererOutput& operator=(const RendererOutput&) = delete;
 
-  void Update(const Picture& picture, PixelRows rows) override;
+  void Update(const Picture& picture, const std::vector<PixelArea>& areas) override;
   void Present() override;
   void Repaint() override { Present(); }
   const char* kind() const override { return "renderer"; }
 
  private:
+  void Upload(const Picture& picture, const PixelArea& area);
+
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;
   int width_ = 0;
@@ -70,22 +76,26 @@ class RendererOutput : public WindowOutput {
 };
 
 // The texture holds the renderers' own 32-bit pixels, so the card needs no conversion.
-void RendererOutput::Update(const Picture& picture, PixelRows rows) {
+void RendererOutput::Update(const Picture& picture, const std::vector<PixelArea>& areas) {
   if (texture_ == nullptr || width_ != picture.width || height_ != picture.height) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  picture.width, picture.height);
     width_ = picture.width;
     height_ = picture.height;
-    rows = {0, height_ - 1};
+    Upload(picture, {0, 0, width_, height_});
+    return;
   }
-  rows = ClampRows(rows, height_);
-  if (texture_ == nullptr || rows.Empty()) return;
-  const SDL_Rect area{0, rows.first, width_, rows.last - rows.first + 1};
+  for (const PixelArea& area : areas) Upload(picture, ClampArea(area, width_, height_));
+}
+
+void RendererOutput::Upload(const Picture& picture, const PixelArea& area) {
+  if (texture_ == nullptr || area.Empty()) return;
+  const SDL_Rect rect{area.x, area.y, area.width, area.height};
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) return;
-  ConvertRows(picture, rows, PixelLayout{}, pixels, pitch);
+  if (SDL_LockTexture(texture_, &rect, &pixels, &pitch) != 0) return;
+  ConvertArea(picture, area, PixelLayout{}, pixels, pitch);
   SDL_UnlockTexture(texture_);
 }
 
@@ -107,7 +117,7 @@ class SurfaceOutput : public WindowOutput {
  public:
   SurfaceOutput(SDL_Window* window, const PixelLayout& layout) : window_(window), layout_(layout) {}
 
-  void Update(const Picture& picture, PixelRows rows) override;
+  void Update(const Picture& picture, const std::vector<PixelArea>& areas) override;
   void Present() override;
   void Repaint() override;
   const char* kind() const override { return "surface"; }
@@ -115,7 +125,8 @@ class SurfaceOutput : public WindowOutput {
  private:
   bool SurfaceCurrent();
   void Map();
-  void Scale(PixelRows rows);
+  void Take(const Picture& picture, const PixelArea& area);
+  void Scale(const PixelArea& area);
   uint32_t* SurfaceRow(int y) const;
 
   SDL_Window* window_;
@@ -127,39 +138,52 @@ class SurfaceOutput : public WindowOutput {
   int surface_width_ = 0;
   int surface_height_ = 0;
   SDL_Rect frame_{};
-  std::vector<int> x_map_;  // the picture column of each frame column
-  std::vector<int> y_map_;  // the picture row of each frame row, never decreasing
-  int dirty_first_ = 0;     // frame rows changed since the last Present
-  int dirty_last_ = -1;
+  std::vector<int> x_map_;       // the picture column of each frame column
+  std::vector<int> y_map_;       // the picture row of each frame row, never decreasing
+  std::vector<SDL_Rect> dirty_;  // what changed in the window since the last Present
   bool repaint_ = true;
 };
 
-void SurfaceOutput::Update(const Picture& picture, PixelRows rows) {
+void SurfaceOutput::Update(const Picture& picture, const std::vector<PixelArea>& areas) {
   if (width_ != picture.width || height_ != picture.height) {
     width_ = picture.width;
     height_ = picture.height;
     picture_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-    rows = {0, height_ - 1};
+    Take(picture, {0, 0, width_, height_});
     repaint_ = true;
+    return;
   }
-  rows = ClampRows(rows, height_);
-  if (rows.Empty()) return;
-  ConvertRows(picture, rows, layout_,
-              picture_.data() + static_cast<std::size_t>(rows.first) * width_,
-              width_ * static_cast<int>(sizeof(uint32_t)));
-  if (!repaint_ && SurfaceCurrent()) Scale(rows);
+  const bool current = !repaint_ && SurfaceCurrent();
+  for (const PixelArea& given : areas) {
+    const PixelArea area = ClampArea(given, width_, height_);
+    if (area.Empty()) continue;
+    Take(picture, area);
+    if (current) Scale(area);
+  }
 }
 
+void SurfaceOutput::Take(const Picture& picture, const PixelArea& area) {
+  ConvertArea(picture, area, layout_,
+              picture_.data() + static_cast<std::size_t>(area.y) * width_ + area.x,
+              width_ * static_cast<int>(sizeof(uint32_t)));
+}
+
+// Many small changes go as one rectangle around them all: every rectangle is a request to
+// the display.
 void SurfaceOutput::Present() {
+  constexpr std::size_t kMostRects = 256;
   if (repaint_ || !SurfaceCurrent()) {
     Repaint();
     return;
   }
-  if (dirty_last_ < dirty_first_) return;
-  const SDL_Rect area{frame_.x, frame_.y + dirty_first_, frame_.w, dirty_last_ - dirty_first_ + 1};
-  SDL_UpdateWindowSurfaceRects(window_, &area, 1);
-  dirty_first_ = 0;
-  dirty_last_ = -1;
+  if (dirty_.empty()) return;
+  if (dirty_.size() > kMostRects) {
+    SDL_Rect all = dirty_.front();
+    for (const SDL_Rect& rect : dirty_) SDL_UnionRect(&all, &rect, &all);
+    dirty_.assign(1, all);
+  }
+  SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), static_cast<int>(dirty_.size()));
+  dirty_.clear();
 }
 
 void SurfaceOutput::Repaint() {
@@ -169,10 +193,9 @@ void SurfaceOutput::Repaint() {
   surface_height_ = surface_->h;
   Map();
   SDL_FillRect(surface_, nullptr, layout_.opaque);
-  Scale({0, height_ - 1});
+  Scale({0, 0, width_, height_});
   SDL_UpdateWindowSurface(window_);
-  dirty_first_ = 0;
-  dirty_last_ = -1;
+  dirty_.clear();
   repaint_ = false;
 }
 
@@ -200,41 +223,37 @@ uint32_t* SurfaceOutput::SurfaceRow(int y) const {
                                      static_cast<std::ptrdiff_t>(y) * surface_->pitch);
 }
 
-// The frame rows showing picture rows `rows`; a frame row showing the same picture row as
-// the one above it is a copy of that row.
-void SurfaceOutput::Scale(PixelRows rows) {
-  if (rows.Empty() || width_ == 0) return;
-  const auto begin = std::lower_bound(y_map_.begin(), y_map_.end(), rows.first);
-  const auto end = std::upper_bound(begin, y_map_.end(), rows.last);
-  if (begin == end) return;
+// The part of the frame showing an area of the picture; a frame row showing the same picture
+// row as the one above it is a copy of that row.
+void SurfaceOutput::Scale(const PixelArea& area) {
+  if (area.Empty() || width_ == 0) return;
+  const auto top = std::lower_bound(y_map_.begin(), y_map_.end(), area.y);
+  const auto bottom = std::upper_bound(top, y_map_.end(), area.y + area.height - 1);
+  const auto left = std::lower_bound(x_map_.begin(), x_map_.end(), area.x);
+  const auto right = std::upper_bound(left, x_map_.end(), area.x + area.width - 1);
+  if (top == bottom || left == right) return;
   // The frame lies inside the surface, so no row or column written here falls outside it.
   if (frame_.x < 0 || frame_.y < 0 || frame_.x + frame_.w > surface_width_ ||
       frame_.y + frame_.h > surface_height_) {
     return;
   }
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
-  const auto bytes = static_cast<std::size_t>(frame_.w) * sizeof(uint32_t);
+  const int x = frame_.x + static_cast<int>(left - x_map_.begin());
+  const auto width = static_cast<std::size_t>(right - left);
   const uint32_t* above = nullptr;
-  for (auto it = begin; it != end; ++it) {
-    uint32_t* out = SurfaceRow(frame_.y + static_cast<int>(it - y_map_.begin())) + frame_.x;
+  for (auto it = top; it != bottom; ++it) {
+    uint32_t* out = SurfaceRow(frame_.y + static_cast<int>(it - y_map_.begin())) + x;
     if (above != nullptr && *it == *(it - 1)) {
-      std::memcpy(out, above, bytes);
+      std::memcpy(out, above, width * sizeof(uint32_t));
     } else {
       const uint32_t* from = picture_.data() + static_cast<std::size_t>(*it) * width_;
-      for (std::size_t x = 0; x < x_map_.size(); ++x) out[x] = from[x_map_[x]];
+      for (std::size_t i = 0; i < width; ++i) out[i] = from[left[static_cast<long>(i)]];
     }
     above = out;
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-  const int first = static_cast<int>(begin - y_map_.begin());
-  const int last = static_cast<int>(end - y_map_.begin()) - 1;
-  if (dirty_last_ < dirty_first_) {
-    dirty_first_ = first;
-    dirty_last_ = last;
-  } else {
-    dirty_first_ = std::min(dirty_first_, first);
-    dirty_last_ = std::max(dirty_last_, last);
-  }
+  dirty_.push_back({x, frame_.y + static_cast<int>(top - y_map_.begin()), static_cast<int>(width),
+                    static_cast<int>(bottom - top)});
 }
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {

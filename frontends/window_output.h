@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/render.h"
 
@@ -21,9 +22,9 @@ class WindowOutput {
  public:
   virtual ~WindowOutput() = default;
 
-  // Takes picture rows `rows` of the picture for the next Present; a picture of another size
-  // than the last is taken whole.
-  virtual void Update(const Picture& picture, PixelRows rows) = 0;
+  // Takes the areas of the picture that changed for the next Present; a picture of another
+  // size than the last is taken whole.
+  virtual void Update(const Picture& picture, const std::vector<PixelArea>& areas) = 0;
   // Shows what Update took since the last Present.
   virtual void Present() = 0;
   // Draws the whole window afresh: after it was uncovered, resized or made fullscreen.

@@ -328,6 +328,11 @@ class WindowTest : public ::testing::Test {
     }
     return keys;
   }
+  // What the program said, for the failure messages.
+  std::string DemoLog() {
+    std::ifstream in(dir_ / "demo.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   bool WindowGone() {
     int status = 0;
     const std::string found = Shell(display_, "xdotool search --name Kelvorantix", &status);
@@ -416,7 +421,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRunWithCode130) {
         return !id.empty() || !demo_->running();
       },
       30s);
-  ASSERT_FALSE(id.empty());
+  ASSERT_FALSE(id.empty()) << DemoLog();
   ASSERT_TRUE(RequestClose(display_, std::stoul(id)));
   EXPECT_EQ(demo_->Wait(10s), 130);
   EXPECT_TRUE(WindowGone());
@@ -431,7 +436,7 @@ TEST_F(WindowTest, CtrlCEndsTheRunWithCode130) {
         return !id.empty() || !demo_->running();
       },
       30s);
-  ASSERT_FALSE(id.empty());
+  ASSERT_FALSE(id.empty()) << DemoLog();
   Keys(std::stoul(id), "ctrl+c");
   EXPECT_EQ(demo_->Wait(10s), 130);
   EXPECT_TRUE(WindowGone());
