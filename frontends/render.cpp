@@ -4,6 +4,7 @@
 // rows are written straight into the picture.
 #include "frontends/render.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kx {
@@ -64,41 +65,59 @@ void PutGlyphRow(uint8_t* at, uint8_t bits, const CellColours& colours, int stre
   }
 }
 
-void RenderText(const Console& con, bool blink_visible, Picture& out) {
-  Resize(out, Console::kMaxPixelHeight);
+const Font& TextFont(const Console& con) {
+  return con.rows() == 43 ? con.font8() : con.font14();
+}
+
+// The cells of rows first_row to last_row from first_column to last_column.
+struct CellArea {
+  int first_row, last_row, first_column, last_column;
+};
+
+void RenderTextCells(const Console& con, bool blink_visible, const CellArea& area, Picture& out) {
   const auto colours = TextColourTable(blink_visible);
   const int columns = con.columns();
-  const int rows = con.rows();
-  const Font& font = rows == 43 ? con.font8() : con.font14();
+  const Font& font = TextFont(con);
   const int cell_height = font.height;
   const int stretch = kWidth / (columns * 8);
   const auto& video = con.video_memory();
-  for (int row = 0; row < rows; ++row) {
+  for (int row = area.first_row; row <= area.last_row; ++row) {
     for (int line = 0; line < cell_height; ++line) {
-      uint8_t* at = RowStart(out, row * cell_height + line);
-      for (int column = 0; column < columns; ++column, at += 8 * stretch * 3) {
+      uint8_t* at = RowStart(out, row * cell_height + line) + area.first_column * 8 * stretch * 3;
+      for (int column = area.first_column; column <= area.last_column;
+           ++column, at += 8 * stretch * 3) {
         const auto cell = static_cast<std::size_t>((row * columns + column) * 2);
         const uint8_t bits = font.Row(video[cell], line);
         PutGlyphRow(at, bits, colours[video[cell + 1]], stretch);
       }
     }
   }
-  const int used = rows * cell_height;
+}
+
+void RenderText(const Console& con, bool blink_visible, Picture& out) {
+  Resize(out, Console::kMaxPixelHeight);
+  RenderTextCells(con, blink_visible, {0, con.rows() - 1, 0, con.columns() - 1}, out);
+  const int used = con.rows() * TextFont(con).height;
   if (used < out.height) {
     std::memset(RowStart(out, used), 0, static_cast<std::size_t>(out.height - used) * kWidth * 3);
   }
 }
 
-void RenderPixels(const Console& con, Picture& out) {
-  const int height = con.pixel_height();
-  Resize(out, height);
+void RenderPixelRows(const Console& con, int first_row, int last_row, Picture& out) {
   std::array<Rgb, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i] = DisplayRgb(con.mode(), con.palette()[i]);
   }
+  const int first = first_row * kWidth;
+  const int end = (last_row + 1) * kWidth;
   const uint8_t* pixel = con.pixels().data();
-  uint8_t* at = out.rgb.data();
-  for (int i = 0; i < kWidth * height; ++i, at += 3) PutRgb(at, colours[pixel[i] & 15]);
+  uint8_t* at = out.rgb.data() + static_cast<std::size_t>(first) * 3;
+  for (int i = first; i < end; ++i, at += 3) PutRgb(at, colours[pixel[i] & 15]);
+}
+
+void RenderPixels(const Console& con, Picture& out) {
+  Resize(out, con.pixel_height());
+  RenderPixelRows(con, 0, con.pixel_height() - 1, out);
 }
 
 }  // namespace
@@ -119,6 +138,56 @@ void RenderScreen(const Console& con, bool blink_visible, Picture& out) {
   } else {
     RenderPixels(con, out);
   }
+}
+
+namespace {
+
+// A picture RenderScreen could have made of the screen as it is now.
+bool Fits(const Console& con, const Picture& out) {
+  const int height = con.mode() == 0 ? Console::kMaxPixelHeight : con.pixel_height();
+  return out.width == kWidth && out.height == height &&
+         out.rgb.size() == static_cast<std::size_t>(kWidth) * height * 3;
+}
+
+PixelArea Redraw(const Console& con, bool blink_visible, Picture& out) {
+  RenderScreen(con, blink_visible, out);
+  return {0, 0, out.width, out.height};
+}
+
+PixelArea DrawCells(const Console& con, bool blink_visible, CellArea area, Picture& out) {
+  area.first_row = std::max(area.first_row, 0);
+  area.last_row = std::min(area.last_row, con.rows() - 1);
+  area.first_column = std::max(area.first_column, 0);
+  area.last_column = std::min(area.last_column, con.columns() - 1);
+  if (area.last_row < area.first_row || area.last_column < area.first_column) return {};
+  RenderTextCells(con, blink_visible, area, out);
+  const int cell_width = kWidth / con.columns();
+  const int cell_height = TextFont(con).height;
+  return {area.first_column * cell_width, area.first_row * cell_height,
+          (area.last_column - area.first_column + 1) * cell_width,
+          (area.last_row - area.first_row + 1) * cell_height};
+}
+
+}  // namespace
+
+PixelArea RenderRows(const Console& con, bool blink_visible, int first_row, int last_row,
+                     Picture& out) {
+  if (!Fits(con, out)) return Redraw(con, blink_visible, out);
+  if (con.mode() == 0) {
+    return DrawCells(con, blink_visible, {first_row, last_row, 0, con.columns() - 1}, out);
+  }
+  first_row = std::max(first_row, 0);
+  last_row = std::min(last_row, con.pixel_height() - 1);
+  if (last_row < first_row) return {};
+  RenderPixelRows(con, first_row, last_row, out);
+  return {0, first_row, kWidth, last_row - first_row + 1};
+}
+
+PixelArea RenderCells(const Console& con, bool blink_visible, int row, int first_column,
+                      int last_column, Picture& out) {
+  if (con.mode() != 0) return {};
+  if (!Fits(con, out)) return Redraw(con, blink_visible, out);
+  return DrawCells(con, blink_visible, {row, row, first_column, last_column}, out);
 }
 
 }  // namespace kx

@@ -33,4 +33,26 @@ Rgb TextRgb(int colour);
 // Renders the whole screen: 640 x 350, or 640 x 200 in mode 8.
 void RenderScreen(const Console& con, bool blink_visible, Picture& out);
 
+// A rectangle of picture pixels; empty when it has no width or height.
+struct PixelArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+// Redraws only rows first_row to last_row (text rows in the text modes, pixel rows in the
+// graphics modes, as Damage counts them) of a picture RenderScreen made in the same mode and
+// text size; the rest stays as it is. Rows beyond the screen are ignored; a picture of another
+// size is drawn whole. Returns the pixels drawn. The window redraws just what changed since
+// its last frame this way.
+PixelArea RenderRows(const Console& con, bool blink_visible, int first_row, int last_row,
+                     Picture& out);
+
+// The same for the text cells of one row from first_column to last_column, in the text modes
+// (in the graphics modes it draws nothing).
+PixelArea RenderCells(const Console& con, bool blink_visible, int row, int first_column,
+                      int last_column, Picture& out);
+
 }  // namespace kx

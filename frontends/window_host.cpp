@@ -14,6 +14,7 @@
 #include "frontends/keys.h"
 #include "frontends/png.h"
 #include "frontends/speaker.h"
+#include "frontends/window_output.h"
 
 namespace kx {
 
@@ -61,17 +62,6 @@ bool RealVideoDriver() {
   if (driver == nullptr) return false;
   const std::string name = driver;
   return name != "dummy" && name != "offscreen" && SDL_GetNumVideoDisplays() > 0;
-}
-
-// The largest 4:3 frame inside the window, at a whole multiple of 640 x 480 when that
-// loses little of the window, centred with black bars around it.
-SDL_Rect Letterbox(int window_width, int window_height) {
-  int width = std::min(window_width, window_height * 4 / 3);
-  const int whole = width / kDisplayWidth;
-  if (whole >= 1 && whole * kDisplayWidth * 8 >= width * 7) width = whole * kDisplayWidth;
-  width = std::max(width, 4);
-  const int height = width * 3 / 4;
-  return {(window_width - width) / 2, (window_height - height) / 2, width, height};
 }
 
 std::optional<PcKey> NamedKey(const char* name) {
@@ -126,13 +116,17 @@ std::optional<PcKey> KeyForText(const char* text) {
 }
 
 // Only text-mode cells with the blink bit change with the blink phase.
-bool AnythingBlinks(const Console& con) {
-  if (con.mode() != 0) return false;
-  const int cells = con.columns() * con.rows();
-  for (int cell = 0; cell < cells; ++cell) {
+bool RowBlinks(const Console& con, int row) {
+  const int columns = con.columns();
+  for (int cell = row * columns; cell < (row + 1) * columns; ++cell) {
     if (con.video(cell * 2 + 1) & 0x80) return true;
   }
   return false;
+}
+
+void AddDamage(Damage& into, const Damage& more) {
+  into.full = into.full || more.full;
+  into.AddRows(more.first_row, more.last_row);
 }
 
 std::string FreeScreenshotName() {
@@ -167,8 +161,12 @@ class WindowHost : public Session {
   void StayFrozen(Console& con);
   void PlaySound(const Console& con);
   void ShowPicture(Console& con);
-  void UploadPicture();
-  void Present();
+  void TakeDamage(Console& con);
+  void AddBlinkingRows();
+  void DrawPicture(Console& con, bool blink, bool turned);
+  void DrawChangedCells(Console& con, bool blink, bool turned, int row);
+  void AddArea(const PixelArea& area);
+  void Repaint();
   void WaitForWallClock(Console& con);
   void ToggleFullscreen();
   void SaveScreenshot();
@@ -176,9 +174,7 @@ class WindowHost : public Session {
   void Anchor(const Console& con);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texture_height_ = 0;
+  std::unique_ptr<WindowOutput> output_;
   SDL_AudioDeviceID audio_ = 0;
   SpeakerSynth synth_;
   std::vector<float> samples_;
@@ -188,9 +184,11 @@ class WindowHost : public Session {
   int64_t anchor_units_ = 0;
   double refresh_seconds_ = 1.0 / 60;
   double last_present_ = -1;
-  bool dirty_ = true;
+  Damage damage_{true};               // what the window does not show yet
+  std::vector<bool> blink_rows_;      // the text rows holding blinking cells
+  std::vector<uint8_t> shown_cells_;  // the text cells as the picture shows them
+  std::vector<PixelArea> areas_;      // the parts of the picture drawn this frame
   bool shown_blink_ = true;
-  bool blinking_ = true;  // whether the screen holds blinking cells
   bool frozen_ = false;
   bool resumed_ = false;
   int64_t frames_unseen_ = 0;
@@ -201,8 +199,7 @@ class WindowHost : public Session {
 
 WindowHost::~WindowHost() {
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  output_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -230,12 +227,10 @@ bool WindowHost::Open(std::string* error) {
   if (options().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kDisplayWidth * scale, kDisplayHeight * scale, flags);
-  if (window_ != nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  }
-  if (renderer_ == nullptr) {
-    *error = std::string("cannot open a window: ") + SDL_GetError();
+  std::string reason;
+  if (window_ != nullptr) output_ = OpenWindowOutput(window_, &reason);
+  if (output_ == nullptr) {
+    *error = "cannot open a window: " + (window_ != nullptr ? reason : SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kDisplayWidth / 2, kDisplayHeight / 2);
@@ -244,9 +239,6 @@ bool WindowHost::Open(std::string* error) {
     refresh_seconds_ = 1.0 / mode.refresh_rate;
   }
   SDL_StartTextInput();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
   if (!options().mute) OpenAudio();
   return true;
 }
@@ -304,7 +296,7 @@ void WindowHost::Anchor(const Console& con) {
 void WindowHost::BecameLive(Console& con) {
   synth_.Skip(con.now());
   (void)con.TakeDamage();
-  dirty_ = true;
+  damage_.full = true;
   Anchor(con);
 }
 
@@ -359,7 +351,7 @@ void WindowHost::HandleEvent(Console& con, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        Present();
+        Repaint();
       }
       break;
     default:
@@ -452,53 +444,109 @@ void WindowHost::PlaySound(const Console& con) {
 }
 
 void WindowHost::ShowPicture(Console& con) {
+  TakeDamage(con);
   const bool blink = BlinkVisible(con.frame_count());
-  if (!con.TakeDamage().Empty()) {
-    dirty_ = true;
-    blinking_ = AnythingBlinks(con);
-  }
-  if (blink != shown_blink_ && blinking_) dirty_ = true;
+  const bool blink_turned =
+      blink != shown_blink_ &&
+      std::find(blink_rows_.begin(), blink_rows_.end(), true) != blink_rows_.end();
+  if (damage_.Empty() && !blink_turned) return;
   // A frame drawn sooner than the display can show it would only stall on the vertical sync.
-  if (!dirty_ || WallSeconds() - last_present_ < refresh_seconds_ * 0.9) return;
+  if (WallSeconds() - last_present_ < refresh_seconds_ * 0.9) return;
+  const bool turned = blink != shown_blink_;
+  if (turned) AddBlinkingRows();
   shown_blink_ = blink;
-  RenderScreen(con, blink, picture_);
-  if (texture_ == nullptr || texture_height_ != picture_.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 picture_.width, picture_.height);
-    texture_height_ = picture_.height;
-  }
-  UploadPicture();
-  dirty_ = false;
-  Present();
+  DrawPicture(con, blink, turned);
+  output_->Present();
+  last_present_ = WallSeconds();
 }
 
-// The texture holds the renderers' own 32-bit pixels, so no format conversion runs per frame.
-void WindowHost::UploadPicture() {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const uint8_t* from = picture_.rgb.data();
-  for (int y = 0; y < picture_.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                            static_cast<std::ptrdiff_t>(y) * pitch);
-    for (int x = 0; x < picture_.width; ++x, from += 3) {
-      row[x] = uint32_t{from[0]} << 16 | uint32_t{from[1]} << 8 | from[2];
+// Keeps the blinking rows up to date with the video memory as it changes.
+void WindowHost::TakeDamage(Console& con) {
+  const Damage taken = con.TakeDamage();
+  AddDamage(damage_, taken);
+  if (con.mode() != 0) {
+    blink_rows_.clear();
+    return;
+  }
+  const auto rows = static_cast<std::size_t>(con.rows());
+  int first = taken.first_row;
+  int last = taken.last_row;
+  if (damage_.full || blink_rows_.size() != rows) {
+    blink_rows_.assign(rows, false);
+    first = 0;
+    last = con.rows() - 1;
+  }
+  for (int row = std::max(first, 0); row <= std::min(last, con.rows() - 1); ++row) {
+    blink_rows_[static_cast<std::size_t>(row)] = RowBlinks(con, row);
+  }
+}
+
+void WindowHost::AddBlinkingRows() {
+  for (std::size_t row = 0; row < blink_rows_.size(); ++row) {
+    if (blink_rows_[row]) damage_.AddRows(static_cast<int>(row), static_cast<int>(row));
+  }
+}
+
+void WindowHost::DrawPicture(Console& con, bool blink, bool turned) {
+  areas_.clear();
+  const auto cell_bytes = static_cast<std::size_t>(con.columns() * con.rows() * 2);
+  if (damage_.full || (con.mode() == 0 && shown_cells_.size() != cell_bytes)) {
+    RenderScreen(con, blink, picture_);
+    areas_.push_back({0, 0, picture_.width, picture_.height});
+    const auto& video = con.video_memory();
+    shown_cells_.assign(video.begin(), video.begin() + static_cast<long>(cell_bytes));
+  } else if (con.mode() != 0) {
+    areas_.push_back(RenderRows(con, blink, damage_.first_row, damage_.last_row, picture_));
+  } else {
+    for (int row = std::max(damage_.first_row, 0);
+         row <= std::min(damage_.last_row, con.rows() - 1); ++row) {
+      DrawChangedCells(con, blink, turned, row);
     }
   }
-  SDL_UnlockTexture(texture_);
+  damage_ = Damage{};
+  output_->Update(picture_, areas_);
 }
 
-void WindowHost::Present() {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_ != nullptr) {
-    const SDL_Rect frame = Letterbox(width, height);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &frame);
+// A damaged row often changes in a few cells only (lights running round a frame, a letter
+// typed): those are drawn, with short runs of unchanged cells between them drawn along.
+void WindowHost::DrawChangedCells(Console& con, bool blink, bool turned, int row) {
+  constexpr int kGap = 4;
+  const int columns = con.columns();
+  const auto& video = con.video_memory();
+  int run_start = -1;
+  int run_end = -1;
+  for (int column = 0; column < columns; ++column) {
+    const auto at = static_cast<std::size_t>((row * columns + column) * 2);
+    const bool changed = video[at] != shown_cells_[at] || video[at + 1] != shown_cells_[at + 1] ||
+                         (turned && (video[at + 1] & 0x80) != 0);
+    if (!changed) continue;
+    shown_cells_[at] = video[at];
+    shown_cells_[at + 1] = video[at + 1];
+    if (run_start >= 0 && column - run_end > kGap) {
+      AddArea(RenderCells(con, blink, row, run_start, run_end, picture_));
+      run_start = -1;
+    }
+    if (run_start < 0) run_start = column;
+    run_end = column;
   }
-  SDL_RenderPresent(renderer_);
+  if (run_start >= 0) AddArea(RenderCells(con, blink, row, run_start, run_end, picture_));
+}
+
+// An area just below one already taken, as wide and in line with it, joins it: a column of
+// changed cells goes to the display as one rectangle.
+void WindowHost::AddArea(const PixelArea& area) {
+  if (area.Empty()) return;
+  for (PixelArea& taken : areas_) {
+    if (taken.x == area.x && taken.width == area.width && taken.y + taken.height == area.y) {
+      taken.height += area.height;
+      return;
+    }
+  }
+  areas_.push_back(area);
+}
+
+void WindowHost::Repaint() {
+  output_->Repaint();
   last_present_ = WallSeconds();
 }
 
@@ -524,7 +572,7 @@ void WindowHost::WaitForWallClock(Console& con) {
 void WindowHost::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  Present();
+  Repaint();
 }
 
 void WindowHost::SaveScreenshot() {

@@ -254,15 +254,14 @@ class WindowTest : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  void StartDemo(std::vector<std::string> args) {
+  void StartDemo(std::vector<std::string> args, std::vector<std::string> env = {}) {
     args.insert(args.begin(),
                 {KX_DEMO_BINARY, "--frontend", "window", "--clock", "12:00:00", "--scale", "1",
                  "--mute", "--trace", (dir_ / "trace.jsonl").string(), "--trace-ops", "PollKey"});
     // In sanitizer builds the display and bus libraries leave allocations behind at exit
     // that are none of the program's; leak checking would turn every exit code into 1.
-    demo_ = std::make_unique<Child>(
-        args, std::vector<std::string>{"DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=0"},
-        dir_ / "demo.log");
+    env.insert(env.end(), {"DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=0"});
+    demo_ = std::make_unique<Child>(args, env, dir_ / "demo.log");
     ASSERT_TRUE(demo_->started());
   }
 
@@ -282,8 +281,10 @@ class WindowTest : public ::testing::Test {
   // Waits until the window shows the reference picture (in either blink phase) at the
   // monitor's shape; returns the last screenshot taken.
   Picture WaitForPicture(unsigned long window, const Reference& reference) {
-    const Picture shown = ShapeForDisplay(reference.shown, 640, 480);
-    const Picture hidden = ShapeForDisplay(reference.hidden, 640, 480);
+    return WaitForPicture(window, ShapeForDisplay(reference.shown, 640, 480),
+                          ShapeForDisplay(reference.hidden, 640, 480));
+  }
+  Picture WaitForPicture(unsigned long window, const Picture& shown, const Picture& hidden) {
     const fs::path path = dir_ / "shot.png";
     Picture shot;
     WaitFor(
@@ -328,6 +329,11 @@ class WindowTest : public ::testing::Test {
     }
     return keys;
   }
+  // What the program said, for the failure messages.
+  std::string DemoLog() {
+    std::ifstream in(dir_ / "demo.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   bool WindowGone() {
     int status = 0;
     const std::string found = Shell(display_, "xdotool search --name Kelvorantix", &status);
@@ -356,6 +362,72 @@ TEST_F(WindowTest, WindowShowsTheRenderersPictureAtTheMonitorsShape) {
   Keys(window, "ctrl+c");
   EXPECT_EQ(demo_->Wait(10s), 130);
 }
+
+// The picture in a window of width x height: a 4:3 frame of frame_width at (x, y), black
+// around it.
+Picture InWindow(const Picture& picture, int width, int height, int x, int y, int frame_width) {
+  const Picture frame = ShapeForDisplay(picture, frame_width, frame_width * 3 / 4);
+  Picture out{width, height, std::vector<uint8_t>(static_cast<std::size_t>(width * height * 3))};
+  for (int row = 0; row < frame.height; ++row) {
+    std::copy_n(frame.rgb.begin() + row * frame.width * 3, frame.width * 3,
+                out.rgb.begin() + ((y + row) * width + x) * 3);
+  }
+  return out;
+}
+
+// With a graphics card the window goes through SDL's renderer, without one (as under the
+// virtual X server) through its own pixels, unless a renderer is asked for by name.
+struct Output {
+  const char* name;
+  std::vector<std::string> env;
+  // Where a frame pixel's centre falls on the edge between two picture pixels, an OpenGL
+  // may take either.
+  bool exact_at_ties;
+};
+
+class WindowOutputTest : public WindowTest, public ::testing::WithParamInterface<Output> {};
+
+TEST_P(WindowOutputTest, PictureStaysExactThroughResizing) {
+  const Reference reference = ReferenceAt(kPictureScene);
+  ASSERT_TRUE(reference.reached);
+  StartDemo({"--scene", std::to_string(kPictureScene)}, GetParam().env);
+  const unsigned long window = WindowAt(kPictureScene);
+  ASSERT_NE(window, 0u) << DemoLog();
+  const Picture shot = WaitForPicture(window, reference);
+  ASSERT_TRUE(SamePicture(shot, ShapeForDisplay(reference.shown, 640, 480)) ||
+              SamePicture(shot, ShapeForDisplay(reference.hidden, 640, 480)))
+      << DemoLog();
+  struct Size {
+    int width, height;
+    int x, y, frame_width;
+    bool ties;
+  };
+  // Black bars where the window is not 4:3; a whole multiple of 640 x 480 when the window
+  // has little more room than that. Frames a multiple of 128 wide have no ties.
+  for (const Size& size : {Size{900, 576, 66, 0, 768, false}, Size{700, 720, 30, 120, 640, false},
+                           Size{512, 400, 0, 8, 512, false}, Size{1000, 600, 100, 0, 800, true}}) {
+    if (size.ties && !GetParam().exact_at_ties) continue;
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    // Kept at the screen's corner: screenshots hold only what lies on the screen.
+    Shell(display_, "xdotool windowmove " + std::to_string(window) + " 0 0");
+    Shell(display_, "xdotool windowsize " + std::to_string(window) + " " +
+                        std::to_string(size.width) + " " + std::to_string(size.height));
+    const Picture shown =
+        InWindow(reference.shown, size.width, size.height, size.x, size.y, size.frame_width);
+    const Picture hidden =
+        InWindow(reference.hidden, size.width, size.height, size.x, size.y, size.frame_width);
+    const Picture resized = WaitForPicture(window, shown, hidden);
+    EXPECT_TRUE(SamePicture(resized, shown) || SamePicture(resized, hidden))
+        << "a " << resized.width << "x" << resized.height << " screenshot";
+  }
+  Keys(window, "ctrl+c");
+  EXPECT_EQ(demo_->Wait(10s), 130);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WindowOutputTest,
+                         ::testing::Values(Output{"WindowPixels", {}, true},
+                                           Output{"Renderer", {"SDL_RENDER_DRIVER=opengl"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, HostKeysArriveAsPcKeys) {
   const Reference reference = ReferenceAt(kKeyScene);
@@ -416,7 +488,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRunWithCode130) {
         return !id.empty() || !demo_->running();
       },
       30s);
-  ASSERT_FALSE(id.empty());
+  ASSERT_FALSE(id.empty()) << DemoLog();
   ASSERT_TRUE(RequestClose(display_, std::stoul(id)));
   EXPECT_EQ(demo_->Wait(10s), 130);
   EXPECT_TRUE(WindowGone());
@@ -431,7 +503,7 @@ TEST_F(WindowTest, CtrlCEndsTheRunWithCode130) {
         return !id.empty() || !demo_->running();
       },
       30s);
-  ASSERT_FALSE(id.empty());
+  ASSERT_FALSE(id.empty()) << DemoLog();
   Keys(std::stoul(id), "ctrl+c");
   EXPECT_EQ(demo_->Wait(10s), 130);
   EXPECT_TRUE(WindowGone());
