@@ -51,8 +51,10 @@ class SpeakerOutput {
   // SDL's id of the open device, 0 when none.
   uint32_t device() const { return device_; }
 
- private:
+  // Closes the device; a host that shuts SDL down itself calls this first.
   void Close();
+
+ private:
   void Queue();
 
   uint32_t device_ = 0;

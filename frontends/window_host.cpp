@@ -1,19 +1,18 @@
 #include "frontends/window_host.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 #include "frontends/keys.h"
 #include "frontends/png.h"
-#include "frontends/speaker.h"
+#include "frontends/speaker_output.h"
 #include "frontends/window_output.h"
 
 namespace kx {
@@ -23,9 +22,6 @@ namespace {
 constexpr char kProgramTitle[] = "Kelvorantix Effects";
 constexpr int kDisplayWidth = 640;  // one picture pixel across at scale 1
 constexpr int kDisplayHeight = 480;
-constexpr int kSampleRate = 48000;
-constexpr double kAudioLead = 0.06;     // sound queued ahead of the device, seconds
-constexpr double kAudioMaxLead = 0.25;  // more than this queued: start afresh
 constexpr double kMaxLag = 0.25;        // behind the wall clock by more: stop catching up
 constexpr double kNoticeSeconds = 3.0;  // how long a saved screenshot's name stays in the title
 constexpr int kFastForwardPumpFrames = 64;
@@ -140,9 +136,7 @@ std::string FreeScreenshotName() {
 
 class WindowHost : public Session {
  public:
-  explicit WindowHost(const RunOptions& options) : Session(options), synth_(kSampleRate) {
-    set_has_keyboard(true);
-  }
+  explicit WindowHost(const RunOptions& options) : Session(options) { set_has_keyboard(true); }
   ~WindowHost() override;
 
   bool Open(std::string* error);
@@ -153,13 +147,11 @@ class WindowHost : public Session {
   void BecameLive(Console& con) override;
 
  private:
-  void OpenAudio();
   void HandleEvent(Console& con, const SDL_Event& event);
   void HandleKeyDown(Console& con, const SDL_KeyboardEvent& key);
   void PressKey(Console& con, const PcKey& key);
   void Freeze(Console& con);
   void StayFrozen(Console& con);
-  void PlaySound(const Console& con);
   void ShowPicture(Console& con);
   void TakeDamage(Console& con);
   void AddBlinkingRows();
@@ -175,9 +167,7 @@ class WindowHost : public Session {
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowOutput> output_;
-  SDL_AudioDeviceID audio_ = 0;
-  SpeakerSynth synth_;
-  std::vector<float> samples_;
+  SpeakerOutput speaker_;
   Picture picture_;
 
   double anchor_wall_ = 0;
@@ -198,7 +188,7 @@ class WindowHost : public Session {
 };
 
 WindowHost::~WindowHost() {
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  speaker_.Close();
   output_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -239,53 +229,10 @@ bool WindowHost::Open(std::string* error) {
     refresh_seconds_ = 1.0 / mode.refresh_rate;
   }
   SDL_StartTextInput();
-  if (!options().mute) OpenAudio();
+  if (!options().mute && !speaker_.Open()) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", speaker_.SilentNotice().c_str());
+  }
   return true;
-}
-
-// Sound libraries tell their troubles on standard error at length while they search for a
-// device; the user gets one line from us instead.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-    std::fflush(stderr);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, STDERR_FILENO);
-      close(null);
-    }
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
-
-SDL_AudioDeviceID OpenAudioDevice() {
-  QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  SDL_AudioSpec want{};
-  want.freq = kSampleRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 1;
-  want.samples = 512;
-  return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-}
-
-void WindowHost::OpenAudio() {
-  audio_ = OpenAudioDevice();
-  if (audio_ == 0) {
-    std::fprintf(stderr, "kelvorantix-demo: no sound device (%s); running silent\n",
-                 SDL_GetError());
-    return;
-  }
-  SDL_PauseAudioDevice(audio_, 0);
 }
 
 void WindowHost::Anchor(const Console& con) {
@@ -294,7 +241,7 @@ void WindowHost::Anchor(const Console& con) {
 }
 
 void WindowHost::BecameLive(Console& con) {
-  synth_.Skip(con.now());
+  speaker_.Skip(con);
   (void)con.TakeDamage();
   damage_.full = true;
   Anchor(con);
@@ -323,13 +270,13 @@ void WindowHost::OnFrame(Console& con) {
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) throw StopRun{130, "window closed"};
     }
-    synth_.Skip(con.now());
+    speaker_.Skip(con);
     return;
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(con, event);
   if (frozen_) StayFrozen(con);
-  PlaySound(con);
+  speaker_.Play(con);
   ShowPicture(con);
   if (!notice_.empty() && WallSeconds() >= notice_until_) {
     notice_.clear();
@@ -400,10 +347,7 @@ void WindowHost::PressKey(Console& con, const PcKey& key) {
 void WindowHost::Freeze(Console&) {
   frozen_ = true;
   resumed_ = false;
-  if (audio_ != 0) {
-    SDL_PauseAudioDevice(audio_, 1);
-    SDL_ClearQueuedAudio(audio_);
-  }
+  speaker_.Pause();
   UpdateTitle();
 }
 
@@ -420,27 +364,9 @@ void WindowHost::StayFrozen(Console& con) {
   }
   frozen_ = false;
   resumed_ = false;
-  if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+  speaker_.Resume();
   UpdateTitle();
   Anchor(con);
-}
-
-void WindowHost::PlaySound(const Console& con) {
-  if (audio_ == 0) {
-    synth_.Skip(con.now());
-    return;
-  }
-  const double queued = SDL_GetQueuedAudioSize(audio_) / (sizeof(float) * double{kSampleRate});
-  if (queued > kAudioMaxLead) SDL_ClearQueuedAudio(audio_);
-  samples_.clear();
-  if (queued < kAudioLead / 3 || queued > kAudioMaxLead) {
-    // Starting or after a stall: keep a little sound in hand so the device never runs dry.
-    samples_.assign(static_cast<std::size_t>(kAudioLead * kSampleRate), 0.0f);
-  }
-  synth_.Render(con.tones(), con.tones_dropped(), con.now(), samples_);
-  if (!samples_.empty()) {
-    SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(float)));
-  }
 }
 
 void WindowHost::ShowPicture(Console& con) {
@@ -588,6 +514,11 @@ void WindowHost::SaveScreenshot() {
 }  // namespace
 
 bool WindowAvailable() {
+  // Without a display to talk to, probing the video drivers only prints their complaints.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    return false;
+  }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool available = RealVideoDriver();

@@ -59,8 +59,11 @@ class Child {
     if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
+  // Asked to end first, so that an X server takes its socket and lock file with it.
   ~Child() {
-    if (pid_ > 0 && !code_) {
+    if (pid_ <= 0 || code_) return;
+    kill(pid_, SIGTERM);
+    if (!Wait(2000ms)) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
