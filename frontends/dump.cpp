@@ -1,6 +1,7 @@
 #include "frontends/dump.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "console/cp437.h"
@@ -43,7 +44,8 @@ void AddPixelScreen(const Console& con, nlohmann::ordered_json& state) {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (int y = 0; y < con.pixel_height(); ++y) {
     std::string line(Console::kPixelWidth, '0');
-    for (int x = 0; x < Console::kPixelWidth; ++x) line[static_cast<std::size_t>(x)] = kHex[con.pixel(x, y) & 15];
+    for (int x = 0; x < Console::kPixelWidth; ++x)
+      line[static_cast<std::size_t>(x)] = kHex[con.pixel(x, y) & 15];
     rows.push_back(line);
   }
   state["pixels"] = rows;
@@ -74,18 +76,34 @@ nlohmann::ordered_json ScreenState(const Console& con, int index, const std::str
   return state;
 }
 
+// Each file appears whole, under its final name, so that whoever watches the folder while
+// the program runs never reads half a dump.
 bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
                const std::string& key, std::string* error) {
   const std::string path = dir + "/" + name + ".json";
-  std::ofstream out(path);
-  out << ScreenState(con, index, key).dump(1) << '\n';
-  if (!out) {
+  const std::string partial = dir + "/." + name + ".json.part";
+  {
+    std::ofstream out(partial);
+    out << ScreenState(con, index, key).dump(1) << '\n';
+    if (!out) {
+      if (error) *error = "cannot write " + path;
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, path, ec);
+  if (ec) {
     if (error) *error = "cannot write " + path;
     return false;
   }
   Picture picture;
   RenderScreen(con, BlinkVisible(con.frame_count()), picture);
-  return WritePng(dir + "/" + name + ".png", picture, error);
+  const std::string png = dir + "/" + name + ".png";
+  const std::string png_partial = dir + "/." + name + ".png.part";
+  if (!WritePng(png_partial, picture, error)) return false;
+  std::filesystem::rename(png_partial, png, ec);
+  if (ec && error) *error = "cannot write " + png;
+  return !ec;
 }
 
 }  // namespace kx

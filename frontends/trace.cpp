@@ -1,37 +1,57 @@
 #include "frontends/trace.h"
 
+#include <charconv>
 #include <memory>
-
-#include <nlohmann/json.hpp>
 
 namespace kx {
 
 namespace {
 
-nlohmann::ordered_json ToJson(const TraceValue& value) {
+// Texts hold character codes 0 to 255; each code becomes the code point of that number.
+void AppendText(std::string& out, const std::string& text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char ch : text) {
+    const auto code = static_cast<uint8_t>(ch);
+    if (code == '"' || code == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (code < 0x20) {
+      out += "\\u00";
+      out += kHex[code >> 4];
+      out += kHex[code & 15];
+    } else if (code < 0x80) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  out += '"';
+}
+
+template <class T>
+void AppendNumber(std::string& out, T value) {
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, ec == std::errc() ? end : digits);
+}
+
+void AppendValue(std::string& out, const TraceValue& value) {
   switch (value.kind) {
     case TraceValue::Kind::kInt:
-      return value.i;
+      AppendNumber(out, value.i);
+      return;
     case TraceValue::Kind::kReal:
-      return value.r;
-    case TraceValue::Kind::kText: {
-      // Texts hold character codes 0 to 255; each code becomes the code point of that number.
-      std::string utf8;
-      for (const char ch : value.s) {
-        const auto code = static_cast<uint8_t>(ch);
-        if (code < 0x80) {
-          utf8 += static_cast<char>(code);
-        } else {
-          utf8 += static_cast<char>(0xC0 | (code >> 6));
-          utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        }
-      }
-      return utf8;
-    }
+      AppendNumber(out, value.r);
+      return;
+    case TraceValue::Kind::kText:
+      AppendText(out, value.s);
+      return;
     case TraceValue::Kind::kNone:
       break;
   }
-  return nullptr;
+  out += "null";
 }
 
 }  // namespace
@@ -57,17 +77,25 @@ TraceWriter::~TraceWriter() {
   std::fclose(file_);
 }
 
+// A trace of a long run has millions of lines, so each is built by hand into one reused
+// buffer rather than through a document object.
 void TraceWriter::Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,
                          const TraceValue& result) {
-  if (!ops_.empty() && ops_.find(op) == ops_.end()) return;
-  nlohmann::ordered_json line;
-  line["t"] = seconds;
-  line["op"] = std::string(op);
-  line["args"] = nlohmann::json::array();
-  for (const TraceValue& arg : args) line["args"].push_back(ToJson(arg));
-  line["result"] = ToJson(result);
-  const std::string text = line.dump() + "\n";
-  std::fwrite(text.data(), 1, text.size(), file_);
+  if (!Wants(op)) return;
+  line_.clear();
+  line_ += "{\"t\":";
+  AppendNumber(line_, seconds);
+  line_ += ",\"op\":\"";
+  line_ += op;
+  line_ += "\",\"args\":[";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) line_ += ',';
+    AppendValue(line_, args[i]);
+  }
+  line_ += "],\"result\":";
+  AppendValue(line_, result);
+  line_ += "}\n";
+  std::fwrite(line_.data(), 1, line_.size(), file_);
   // A key that arrives is the moment someone watching the trace waits for.
   if (op == "PollKey" && result.kind == TraceValue::Kind::kText && !result.s.empty()) {
     std::fflush(file_);

@@ -25,6 +25,7 @@ class TraceWriter : public Tracer {
   TraceWriter(std::FILE* file, const std::vector<std::string>& ops);
   std::FILE* file_;
   std::set<std::string, std::less<>> ops_;
+  std::string line_;
 };
 
 }  // namespace kx

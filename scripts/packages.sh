@@ -5,7 +5,7 @@ KX_PACKAGES=(
   zlib1g-dev libpng-dev libsdl2-dev libchafa-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
   console-data
-  xvfb xauth xdotool x11-apps imagemagick tmux
+  xvfb xauth xdotool imagemagick tmux procps
 )
 
 kx_install_missing() {

@@ -270,6 +270,8 @@ std::vector<std::string> PolledKeys(const std::string& trace_file) {
   std::vector<std::string> keys;
   std::ifstream in(trace_file);
   for (std::string line; std::getline(in, line);) {
+    // Most lines are polls that found no key: passed over unparsed.
+    if (line.find("\"result\":\"\"}") != std::string::npos) continue;
     const auto record = nlohmann::json::parse(line, nullptr, false);
     if (record.is_discarded() || record["op"] != "PollKey") continue;
     const std::string result = record["result"];

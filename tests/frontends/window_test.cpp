@@ -44,8 +44,18 @@ class Child {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The given variables replace the inherited ones of the same name.
+    const auto named = [](const std::string& entry) {
+      return entry.substr(0, entry.find('=') + 1);
+    };
     std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& given) {
+        return named(given) == named(entry);
+      });
+      if (!replaced) environment.push_back(entry);
+    }
     environment.insert(environment.end(), env.begin(), env.end());
     std::vector<char*> envp;
     for (auto& e : environment) envp.push_back(e.data());
@@ -312,11 +322,14 @@ class WindowTest : public ::testing::Test {
     Shell(display_, "xdotool key --delay 80 " + keys);
   }
 
+  // The polls that found a key. Most of a trace is polls that found none; they are passed
+  // over unparsed, which keeps the reading quick in sanitizer builds too.
   std::vector<nlohmann::json> Trace() {
     std::vector<nlohmann::json> lines;
     std::ifstream in(dir_ / "trace.jsonl");
     // While the program runs, the last line may be only partly written.
     for (std::string line; std::getline(in, line);) {
+      if (line.find("\"result\":\"\"}") != std::string::npos) continue;
       auto parsed = nlohmann::json::parse(line, nullptr, false);
       if (!parsed.is_discarded()) lines.push_back(std::move(parsed));
     }
