@@ -23,6 +23,10 @@ struct BadCase {
   std::string named;  // what the one-line error must mention
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) {
+  for (const std::string& arg : c.args) *out << arg << ' ';
+}
+
 class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadCommandLine, GetsAOneLineErrorExitCodeTwoAndNothingElse) {

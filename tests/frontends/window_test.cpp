@@ -401,6 +401,10 @@ struct Output {
   bool exact_at_ties;
 };
 
+void PrintTo(const Output& output, std::ostream* out) {
+  *out << output.name;
+}
+
 class WindowOutputTest : public WindowTest, public ::testing::WithParamInterface<Output> {};
 
 TEST_P(WindowOutputTest, PictureStaysExactThroughResizing) {
