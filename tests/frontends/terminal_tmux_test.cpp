@@ -334,6 +334,8 @@ struct ExitCase {
   const char* env = "TERM=xterm-256color";
 };
 
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
+
 class TerminalRestored : public testing::TestWithParam<ExitCase> {};
 
 // However the run ends, the terminal is back as it was: its modes, the main screen and a
