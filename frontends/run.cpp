@@ -36,6 +36,14 @@ int Play(Console& con, Session& host, bool loop) {
   return code;
 }
 
+// Builds the machine, or says in one line why it cannot.
+bool OpenOrSay(const RunOptions& options, Machine& machine) {
+  std::string error;
+  if (OpenMachine(options, machine, &error)) return true;
+  std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
+  return false;
+}
+
 // With no display and no terminal the demonstration still does something useful: it plays
 // itself through, headless, and says what it played.
 int RunHeadlessFallback(RunOptions options) {
@@ -46,11 +54,7 @@ int RunHeadlessFallback(RunOptions options) {
   options.keys.clear();
   options.loop = false;
   Machine machine;
-  std::string error;
-  if (!OpenMachine(options, machine, &error)) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
-    return 2;
-  }
+  if (!OpenOrSay(options, machine)) return 2;
   HeadlessHost host(options);
   const int code = Play(*machine.con, host, false);
   std::printf("kelvorantix-demo: played %d scenes in %.1f s of emulated time (exit code %d)\n",
@@ -60,11 +64,8 @@ int RunHeadlessFallback(RunOptions options) {
 
 int RunInWindow(const RunOptions& options, bool fall_back) {
   Machine machine;
+  if (!OpenOrSay(options, machine)) return 2;
   std::string error;
-  if (!OpenMachine(options, machine, &error)) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
-    return 2;
-  }
   auto host = OpenWindowHost(options, &error);
   if (!host) {
     if (fall_back) return TerminalAvailable() ? RunTerminal(options) : RunHeadlessFallback(options);
@@ -80,11 +81,7 @@ int RunHeadless(const RunOptions& options) {
     return 2;
   }
   Machine machine;
-  std::string error;
-  if (!OpenMachine(options, machine, &error)) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
-    return 2;
-  }
+  if (!OpenOrSay(options, machine)) return 2;
   HeadlessHost host(options);
   return Play(*machine.con, host, false);
 }
