@@ -1,4 +1,4 @@
-#include "frontends/cli.h"
+#include "app/cli.h"
 
 int main(int argc, char** argv) {
   return kx::Main(argc, argv);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "demo/demo.h"
-#include "frontends/session.h"
+#include "app/session.h"
 
 int main() {
   kx::RunOptions options;

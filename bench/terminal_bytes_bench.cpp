@@ -5,8 +5,8 @@
 #include <string>
 
 #include "demo/demo.h"
-#include "frontends/render.h"
-#include "frontends/terminal_screen.h"
+#include "display/render.h"
+#include "terminal/screen.h"
 
 namespace {
 

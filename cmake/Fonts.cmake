@@ -18,7 +18,7 @@ endforeach()
 # The generator runs on the build machine, so it is built for it with the loader it shares
 # with the console.
 add_executable(kx_fontgen ${PROJECT_SOURCE_DIR}/tools/fontgen.cpp
-                          ${PROJECT_SOURCE_DIR}/console/fonts.cpp)
+                          ${PROJECT_SOURCE_DIR}/display/font_file.cpp)
 target_include_directories(kx_fontgen PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(kx_fontgen PRIVATE ZLIB::ZLIB)
 

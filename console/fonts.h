@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace kx {
@@ -19,9 +18,5 @@ struct Font {
 // The built-in fonts, compiled in from the console font package when the project is built.
 const Font& BuiltinFont8();
 const Font& BuiltinFont14();
-
-// Loads a PSF (version 1 or 2, optionally gzip-compressed) font of 8 pixels across with at
-// least 256 glyphs. Throws std::runtime_error naming the problem.
-Font LoadPsfFont(const std::string& path);
 
 }  // namespace kx

@@ -11,7 +11,7 @@
 #include <iostream>
 #include <string>
 
-#include "console/fonts.h"
+#include "display/font_file.h"
 
 namespace {
 

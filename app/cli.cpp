@@ -1,0 +1,164 @@
+#include "app/cli.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/session.h"
+
+namespace kx {
+
+namespace {
+
+const std::set<std::string>& ConsoleOperations() {
+  static const std::set<std::string> ops = {
+      "SetScreenMode", "SetTextSize",   "SetColors",       "ClearScreen",  "LocateCursor",
+      "PutText",       "PutLine",       "CursorRow",       "CursorColumn", "ScreenCharAt",
+      "PollKey",       "WaitSeconds",   "ClockSeconds",    "PlayTone",     "SeedRandom",
+      "RandomUnit",    "ScreenColumns", "ScreenRows",      "PeekVideo",    "PokeVideo",
+      "CallVideoBios", "DrawLine",      "DrawBox",         "FillBox",      "DrawCircle",
+      "FloodFill",     "DrawTurtle",    "SetPaletteEntry", "ResetPalette", "RomFontRow"};
+  return ops;
+}
+
+// HH:MM:SS or HH:MM:SS.cc, a time of day.
+std::optional<double> ParseClock(const std::string& text) {
+  int h = 0, m = 0, s = 0;
+  char tail[8] = {};
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%2d:%2d:%2d%n", &h, &m, &s, &used) != 3) return std::nullopt;
+  if (text.size() < 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  double hundredths = 0;
+  const std::string rest = text.substr(static_cast<std::size_t>(used));
+  if (!rest.empty()) {
+    if (rest.size() < 2 || rest.size() > 3 || rest[0] != '.') return std::nullopt;
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+      if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+      tail[i - 1] = rest[i];
+    }
+    hundredths = std::atof(tail) * (rest.size() == 2 ? 10 : 1);
+  }
+  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return std::nullopt;
+  return h * 3600.0 + m * 60.0 + s + hundredths / 100.0;
+}
+
+struct Raw {
+  std::string frontend = "auto";
+  std::string keys;
+  std::string clock;
+  std::string speed = "at";
+  std::string trace_ops;
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string ReadKeyFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw UsageError("--keys: cannot read key script file '" + path + "'");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Finish(const Raw& raw, RunOptions& options) {
+  static const std::map<std::string, FrontendKind> kFrontends = {
+      {"auto", FrontendKind::kAuto},
+      {"headless", FrontendKind::kHeadless},
+      {"window", FrontendKind::kWindow},
+      {"terminal", FrontendKind::kTerminal}};
+  options.frontend = kFrontends.at(raw.frontend);
+  if (!raw.keys.empty()) {
+    const std::string script = raw.keys[0] == '@' ? ReadKeyFile(raw.keys.substr(1)) : raw.keys;
+    std::string error;
+    const auto keys = ParseKeyScript(script, &error);
+    if (!keys) throw UsageError("--keys: " + error);
+    options.keys = *keys;
+  }
+  if (options.autoplay && !raw.keys.empty()) {
+    throw UsageError("--keys and --autoplay cannot be used together");
+  }
+  if (!raw.clock.empty()) {
+    options.clock = ParseClock(raw.clock);
+    if (!options.clock)
+      throw UsageError("--clock: '" + raw.clock + "' is not a time HH:MM:SS[.cc]");
+  }
+  const auto speed = ParseSpeed(raw.speed);
+  if (!speed)
+    throw UsageError("--speed: '" + raw.speed + "' is not xt, at, 386, max or a positive number");
+  options.speed = *speed;
+  std::stringstream ops(raw.trace_ops);
+  for (std::string op; std::getline(ops, op, ',');) {
+    if (op.empty()) continue;
+    if (!ConsoleOperations().count(op))
+      throw UsageError("--trace-ops: unknown operation '" + op + "'");
+    options.trace_ops.push_back(op);
+  }
+  if (!options.dump_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dump_dir, ec);
+    if (ec || !std::filesystem::is_directory(options.dump_dir)) {
+      throw UsageError("--dump: cannot create directory '" + options.dump_dir + "'");
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code) {
+  CLI::App app{"Kelvorantix Effects: the self-running demonstration of the effects library.",
+               "kelvorantix-demo"};
+  app.set_version_flag("--version", "kelvorantix-demo 1.0.0");
+  RunOptions options;
+  Raw raw;
+  app.add_option("--frontend", raw.frontend, "Where to show the demo")
+      ->check(CLI::IsMember({"auto", "headless", "window", "terminal"}));
+  app.add_option("--keys", raw.keys, "Key script: KEY or KEY@SECONDS tokens, or @FILE");
+  app.add_flag("--autoplay", options.autoplay, "Walk through the whole demo by itself");
+  app.add_flag("--loop", options.loop, "Play the demo again from scene 1 after its end");
+  app.add_option("--scene", options.start_scene, "Start at scene N (1 to 19)")
+      ->check(CLI::Range(1, 19));
+  app.add_option("--clock", raw.clock, "Starting time of day, HH:MM:SS[.cc]");
+  app.add_option("--speed", raw.speed, "Machine speed: xt, at, 386, max or a factor of at");
+  app.add_option("--dump", options.dump_dir, "Write the screen as JSON and PNG at each key");
+  app.add_option("--trace", options.trace_file, "Write one JSON line per console operation");
+  app.add_option("--trace-ops", raw.trace_ops, "Trace only these operations, comma-separated");
+  app.add_option("--font8", options.font8_file, "PSF font for 8-pixel cells")
+      ->check(CLI::ExistingFile);
+  app.add_option("--font14", options.font14_file, "PSF font for 14-pixel cells")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--mute", options.mute, "No sound");
+  app.add_option("--scale", options.scale, "Window scale factor")->check(CLI::Range(1, 8));
+  app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
+  try {
+    app.parse(argc, argv);
+    Finish(raw, options);
+  } catch (const CLI::Success& e) {  // --help and --version
+    *exit_code = app.exit(e);
+    return std::nullopt;
+  } catch (const CLI::Error& e) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", e.what());
+    *exit_code = 2;
+    return std::nullopt;
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", e.what());
+    *exit_code = 2;
+    return std::nullopt;
+  }
+  return options;
+}
+
+int Main(int argc, char** argv) {
+  int exit_code = 0;
+  const auto options = ParseCommandLine(argc, argv, &exit_code);
+  if (!options) return exit_code;
+  return RunWithHost(*options);
+}
+
+}  // namespace kx

@@ -1,0 +1,109 @@
+#include "app/dump.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "console/cp437.h"
+#include "display/png.h"
+#include "display/render.h"
+
+namespace kx {
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+void AppendHexByte(std::string& out, uint8_t value) {
+  out += kHex[value >> 4];
+  out += kHex[value & 15];
+}
+
+void AddTextScreen(const Console& con, nlohmann::ordered_json& state) {
+  nlohmann::ordered_json text = nlohmann::ordered_json::array();
+  nlohmann::ordered_json chars = nlohmann::ordered_json::array();
+  nlohmann::ordered_json attrs = nlohmann::ordered_json::array();
+  for (int row = 0; row < con.rows(); ++row) {
+    std::string glyphs, char_hex, attr_hex;
+    for (int column = 0; column < con.columns(); ++column) {
+      const int offset = (row * con.columns() + column) * 2;
+      AppendUtf8(glyphs, Cp437ToUnicode(con.video(offset)));
+      AppendHexByte(char_hex, con.video(offset));
+      AppendHexByte(attr_hex, con.video(offset + 1));
+    }
+    text.push_back(glyphs);
+    chars.push_back(char_hex);
+    attrs.push_back(attr_hex);
+  }
+  state["text"] = text;
+  state["chars"] = chars;
+  state["attrs"] = attrs;
+}
+
+void AddPixelScreen(const Console& con, nlohmann::ordered_json& state) {
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (int y = 0; y < con.pixel_height(); ++y) {
+    std::string line(Console::kPixelWidth, '0');
+    for (int x = 0; x < Console::kPixelWidth; ++x)
+      line[static_cast<std::size_t>(x)] = kHex[con.pixel(x, y) & 15];
+    rows.push_back(line);
+  }
+  state["pixels"] = rows;
+  nlohmann::ordered_json palette = nlohmann::ordered_json::array();
+  for (const uint8_t colour : con.palette()) palette.push_back(colour);
+  state["palette"] = palette;
+}
+
+}  // namespace
+
+nlohmann::ordered_json ScreenState(const Console& con, int index, const std::string& key) {
+  nlohmann::ordered_json state;
+  state["index"] = index;
+  state["key"] = key;
+  state["scene"] = con.scene();
+  state["time"] = con.seconds();
+  state["clock"] = static_cast<double>(con.DayHundredths()) / 100.0;
+  state["mode"] = con.mode();
+  state["columns"] = con.columns();
+  state["rows"] = con.rows();
+  state["cursor"] = {con.cursor_row(), con.cursor_column()};
+  state["colors"] = {con.fore(), con.back()};
+  if (con.mode() == 0) {
+    AddTextScreen(con, state);
+  } else {
+    AddPixelScreen(con, state);
+  }
+  return state;
+}
+
+// Each file appears whole, under its final name, so that whoever watches the folder while
+// the program runs never reads half a dump.
+bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
+               const std::string& key, std::string* error) {
+  const std::string path = dir + "/" + name + ".json";
+  const std::string partial = dir + "/." + name + ".json.part";
+  {
+    std::ofstream out(partial);
+    out << ScreenState(con, index, key).dump(1) << '\n';
+    if (!out) {
+      if (error) *error = "cannot write " + path;
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, path, ec);
+  if (ec) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  Picture picture;
+  RenderScreen(con, BlinkVisible(con.frame_count()), picture);
+  const std::string png = dir + "/" + name + ".png";
+  const std::string png_partial = dir + "/." + name + ".png.part";
+  if (!WritePng(png_partial, picture, error)) return false;
+  std::filesystem::rename(png_partial, png, ec);
+  if (ec && error) *error = "cannot write " + png;
+  return !ec;
+}
+
+}  // namespace kx

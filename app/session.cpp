@@ -1,0 +1,116 @@
+#include "app/session.h"
+
+#include <cstdio>
+
+#include "demo/demo.h"
+#include "app/dump.h"
+
+namespace kx {
+
+namespace {
+
+std::string DumpName(int index) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%03d", index);
+  return name;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- key feeder
+
+void KeyFeeder::Append(const std::vector<ScriptKey>& keys) {
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+void KeyFeeder::Clear() {
+  keys_.clear();
+  next_ = 0;
+  idle_since_.reset();
+}
+
+void KeyFeeder::NoteIdle(int64_t now) {
+  if (!idle_since_) idle_since_ = now;
+}
+
+std::optional<ScriptKey> KeyFeeder::OnIdlePoll(int64_t now) {
+  NoteIdle(now);
+  if (empty()) return std::nullopt;
+  const ScriptKey& key = keys_[next_];
+  if (now - *idle_since_ < UnitsFromSeconds(key.wait_seconds)) return std::nullopt;
+  ++next_;
+  idle_since_.reset();
+  return key;
+}
+
+// ---------------------------------------------------------------- session
+
+Session::Session(const RunOptions& options) : options_(options), live_(options.start_scene <= 1) {
+  if (!options_.autoplay) feeder_.Append(options_.keys);
+}
+
+Session::~Session() = default;
+
+void Session::OnIdlePoll(Console& con, bool polling) {
+  std::optional<ScriptKey> key;
+  if (polling) {
+    key = feeder_.OnIdlePoll(con.now());
+  } else {
+    feeder_.NoteIdle(con.now());
+  }
+  if (key) {
+    Deliver(con, *key);
+    return;
+  }
+  if (!has_keyboard_ && feeder_.empty() && feeder_.IdleFor(con.now()) >= kIdleStopUnits) {
+    throw StopRun{3, "waited 60 s for a key with none left in the key script (scene " +
+                         std::to_string(con.scene()) + ")"};
+  }
+}
+
+void Session::Deliver(Console& con, const ScriptKey& key) {
+  ++dump_index_;
+  if (!options_.dump_dir.empty()) {
+    std::string error;
+    WriteDump(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name, &error);
+  }
+  con.PressKey(key.key);
+}
+
+void Session::OnScene(Console& con, int scene) {
+  scene_ = scene;
+  const bool was_live = live_;
+  if (scene >= options_.start_scene) live_ = true;
+  if (scene > 0) {
+    ++scenes_played_;
+    LoadScriptFor(scene);
+  }
+  if (live_ && !was_live) BecameLive(con);
+  SceneChanged(con, scene);
+}
+
+// Scenes before the start scene always play with the autoplay keys; from there on each
+// scene of an autoplay run gets its own keys, so every scene starts as in a straight run.
+void Session::LoadScriptFor(int scene) {
+  const bool fast_forward = scene < options_.start_scene;
+  const bool autoplay = fast_forward || options_.autoplay;
+  if (!autoplay) {
+    if (scene == options_.start_scene && options_.start_scene > 1) {
+      feeder_.Clear();
+      feeder_.Append(options_.keys);
+    }
+    return;
+  }
+  std::string error;
+  const auto keys = ParseKeyScript(AutoplayScript()[static_cast<std::size_t>(scene - 1)], &error);
+  feeder_.Clear();
+  if (keys) feeder_.Append(*keys);
+}
+
+void Session::Finish(Console& con) {
+  if (options_.dump_dir.empty()) return;
+  std::string error;
+  WriteDump(con, options_.dump_dir, "final", 0, "", &error);
+}
+
+}  // namespace kx

@@ -1,0 +1,309 @@
+#include "app/terminal_host.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
+#include "demo/demo.h"
+#include "app/machine.h"
+#include "display/render.h"
+#include "sound/speaker_output.h"
+#include "terminal/keys.h"
+#include "terminal/picture.h"
+#include "terminal/screen.h"
+#include "terminal/tty.h"
+
+namespace kx {
+
+namespace {
+
+// How long the start-up questions to the terminal may take to be answered.
+constexpr int kProbeMs = 300;
+// A host that has fallen this far behind the machine lets the lost time go.
+constexpr int64_t kMaxLagUs = 250'000;
+// Graphics pictures cost far more than text cells: at most this many a second.
+constexpr int64_t kPictureIntervalUs = 100'000;
+
+// Asks whether the terminal holds back drawing during synchronized updates and shows kitty
+// graphics, and what it says about itself (sixels); the device attributes answer comes
+// last from every terminal, so it ends the wait. Keys typed meanwhile are kept.
+void Probe(TerminalTty& tty, TerminalCaps& caps, KeyDecoder& decoder,
+           std::vector<TermInput>& typed) {
+  const char* term = std::getenv("TERM");
+  const bool plain_console = term != nullptr && std::string_view(term) == "linux";
+  std::string query = "\x1b[?2026$p";
+  if (!plain_console) query += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+  query += "\x1b[c";
+  tty.Write(query);
+  const int64_t end = MonotonicMs() + kProbeMs;
+  for (bool answered = false; !answered;) {
+    const int64_t now = MonotonicMs();
+    if (now >= end) break;
+    std::string bytes;
+    tty.Read(static_cast<int>(end - now), bytes);
+    std::vector<TermInput> inputs;
+    decoder.Feed(bytes, MonotonicMs(), inputs);
+    for (const TermInput& input : inputs) {
+      if (input.kind == TermInput::Kind::kModeReport && input.params.size() == 2 &&
+          input.params[0] == 2026) {
+        caps.synchronized = input.params[1] == 1 || input.params[1] == 2;
+      } else if (input.kind == TermInput::Kind::kGraphicsReply) {
+        caps.kitty = true;
+      } else if (input.kind == TermInput::Kind::kDeviceAttributes) {
+        caps.sixel = caps.sixel || std::count(input.params.begin() + 1, input.params.end(), 4) > 0;
+        answered = true;
+      } else {
+        typed.push_back(input);
+      }
+    }
+    if (tty.hung_up()) break;
+  }
+}
+
+class TerminalHost : public Session {
+ public:
+  TerminalHost(const RunOptions& options, TerminalTty& tty, const TerminalCaps& caps,
+               KeyDecoder& decoder, std::vector<TermInput> typed, SpeakerOutput& speaker)
+      : Session(options),
+        tty_(tty),
+        speaker_(speaker),
+        decoder_(decoder),
+        text_(caps),
+        picture_(caps, ChoosePictureKind(caps)),
+        size_(tty.Size()),
+        waiting_(std::move(typed)) {
+    set_has_keyboard(true);
+  }
+
+  void OnFrame(Console& con) override {
+    ReadInput(0);
+    Handle(con);
+    if (!live()) {
+      speaker_.Skip(con);  // fast-forwarding: unseen, unheard and as fast as it goes
+      return;
+    }
+    Draw(con);
+    if (paused_) WaitWhilePaused(con);
+    speaker_.Play(con);
+    Pace(con);
+  }
+
+ protected:
+  void BecameLive(Console& con) override {
+    speaker_.Skip(con);
+    Anchor(con);
+    text_.Invalidate();
+    picture_.Invalidate();
+  }
+
+ private:
+  void ReadInput(int timeout_ms) {
+    std::string bytes;
+    if (auto deadline = decoder_.Deadline()) {
+      timeout_ms = timeout_ms < 0
+                       ? static_cast<int>(std::max<int64_t>(0, *deadline - MonotonicMs()))
+                       : timeout_ms;
+    }
+    tty_.Read(timeout_ms, bytes);
+    decoder_.Feed(bytes, MonotonicMs(), waiting_);
+    if (tty_.hung_up()) throw StopRun{129, "the terminal has gone away"};
+  }
+
+  void Handle(Console& con) {
+    std::vector<TermInput> inputs;
+    inputs.swap(waiting_);
+    for (const TermInput& input : inputs) {
+      switch (input.kind) {
+        case TermInput::Kind::kBreak:
+          throw StopRun{130, "broken off with Ctrl+C"};
+        case TermInput::Kind::kPause:
+          paused_ = true;
+          break;
+        case TermInput::Kind::kKey:
+          if (paused_) {
+            paused_ = false;  // the key that ends the pause does nothing else
+          } else {
+            con.PressKey(input.key);
+          }
+          break;
+        default:
+          break;  // late answers to the start-up questions
+      }
+    }
+  }
+
+  // The machine stands still: no emulated time passes until a key ends the pause.
+  void WaitWhilePaused(Console& con) {
+    speaker_.Pause();
+    while (paused_) {
+      ReadInput(-1);
+      if (tty_.TakeResized()) Resize(con);
+      Handle(con);
+    }
+    speaker_.Resume();
+    Anchor(con);
+  }
+
+  void Anchor(const Console& con) {
+    anchor_us_ = MonotonicUs();
+    anchor_units_ = con.now();
+  }
+
+  // Sleeps until the wall clock has caught up with the machine, taking keys as they come.
+  void Pace(Console& con) {
+    const int64_t target = anchor_us_ + (con.now() - anchor_units_) * 1'000'000 / kUnitsPerSecond;
+    int64_t now = MonotonicUs();
+    if (now > target + kMaxLagUs) Anchor(con);
+    while (now < target) {
+      ReadInput(static_cast<int>((target - now + 999) / 1000));
+      Handle(con);
+      if (paused_) WaitWhilePaused(con);
+      if (tty_.TakeResized()) Resize(con);
+      now = MonotonicUs();
+    }
+  }
+
+  void Resize(Console& con) {
+    size_ = tty_.Size();
+    text_.Invalidate();
+    picture_.Invalidate();
+    picture_due_ = true;
+    notice_shown_ = false;
+    Draw(con);
+  }
+
+  void Draw(Console& con) {
+    if (tty_.TakeResized()) {
+      Resize(con);
+      return;
+    }
+    std::string out;
+    if (con.mode() == 0) {
+      DrawText(con, out);
+    } else {
+      DrawPicture(con, out);
+    }
+    if (!out.empty()) tty_.Write(out);
+  }
+
+  void DrawText(Console& con, std::string& out) {
+    con.TakeDamage();
+    const TermSize needed = NeededSize(con);
+    if (size_.columns < needed.columns || size_.rows < needed.rows) {
+      if (!notice_shown_ || !(needed == notice_for_)) out = TooSmallNotice(size_, needed);
+      notice_shown_ = true;
+      notice_for_ = needed;
+      text_.Invalidate();
+      return;
+    }
+    if (notice_shown_ || last_mode_ != 0) text_.Invalidate();
+    notice_shown_ = false;
+    last_mode_ = 0;
+    text_.Encode(con, BlinkVisible(con.frame_count()), size_, out);
+  }
+
+  void DrawPicture(Console& con, std::string& out) {
+    if (last_mode_ != con.mode()) {
+      picture_.Invalidate();
+      picture_due_ = true;
+      last_mode_ = con.mode();
+    }
+    notice_shown_ = false;
+    if (!con.TakeDamage().Empty() || palette_ != con.palette()) picture_due_ = true;
+    const int64_t now = MonotonicUs();
+    if (!picture_due_ || now - last_picture_us_ < kPictureIntervalUs) return;
+    picture_due_ = false;
+    last_picture_us_ = now;
+    palette_ = con.palette();
+    RenderScreen(con, BlinkVisible(con.frame_count()), frame_);
+    const auto [cell_width, cell_height] = tty_.CellPixels();
+    picture_.Encode(frame_, size_, cell_width, cell_height, out);
+  }
+
+  TerminalTty& tty_;
+  SpeakerOutput& speaker_;
+  KeyDecoder& decoder_;
+  TextScreenEncoder text_;
+  PictureEncoder picture_;
+  TermSize size_;
+  std::vector<TermInput> waiting_;
+  bool paused_ = false;
+  int64_t anchor_us_ = 0;
+  int64_t anchor_units_ = 0;
+  bool notice_shown_ = false;
+  TermSize notice_for_;
+  int last_mode_ = -1;
+  bool picture_due_ = true;
+  int64_t last_picture_us_ = 0;
+  std::array<uint8_t, 16> palette_{};
+  Picture frame_;
+};
+
+// Notices gathered while the terminal is ours; they are told once it is given back.
+int PlayInTerminal(Console& con, const RunOptions& options, std::string& message,
+                   std::vector<std::string>& notices) {
+  TerminalTty tty;
+  std::string error;
+  if (!tty.Open(&error)) {
+    message = error;
+    return 2;
+  }
+  SpeakerOutput speaker;
+  if (!options.mute && !speaker.Open()) notices.push_back(speaker.SilentNotice());
+  TerminalCaps caps = CapsFromEnvironment([](const char* name) { return std::getenv(name); });
+  KeyDecoder decoder;
+  std::vector<TermInput> typed;
+  Probe(tty, caps, decoder, typed);
+  TerminalHost host(options, tty, caps, decoder, std::move(typed), speaker);
+  con.SetHost(&host);
+  int code = 0;
+  do {
+    code = RunDemonstration(con, &message);
+  } while (options.loop && code == 0);
+  host.Finish(con);
+  con.SetHost(nullptr);
+  tty.Close();
+  return code;
+}
+
+}  // namespace
+
+bool TerminalAvailable() {
+  const char* term = std::getenv("TERM");
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1 && term != nullptr &&
+         *term != '\0' && std::string_view(term) != "dumb";
+}
+
+int RunTerminal(const RunOptions& options) {
+  if (!TerminalAvailable()) {
+    std::fprintf(stderr,
+                 "kelvorantix-demo: the terminal front end needs a terminal on "
+                 "standard input and output\n");
+    return 2;
+  }
+  Machine machine;
+  std::string error;
+  if (!OpenMachine(options, machine, &error)) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
+    return 2;
+  }
+  std::string message;
+  std::vector<std::string> notices;
+  const int code = PlayInTerminal(*machine.con, options, message, notices);
+  for (const std::string& notice : notices) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
+  }
+  if (code == 255 && !message.empty()) {
+    std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(),
+                 machine.con->scene());
+  } else if (code != 0 && !message.empty()) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
+  }
+  return code;
+}
+
+}  // namespace kx

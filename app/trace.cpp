@@ -1,0 +1,105 @@
+#include "app/trace.h"
+
+#include <charconv>
+#include <memory>
+
+namespace kx {
+
+namespace {
+
+// Texts hold character codes 0 to 255; each code becomes the code point of that number.
+void AppendText(std::string& out, const std::string& text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char ch : text) {
+    const auto code = static_cast<uint8_t>(ch);
+    if (code == '"' || code == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (code < 0x20) {
+      out += "\\u00";
+      out += kHex[code >> 4];
+      out += kHex[code & 15];
+    } else if (code < 0x80) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  out += '"';
+}
+
+template <class T>
+void AppendNumber(std::string& out, T value) {
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, ec == std::errc() ? end : digits);
+}
+
+void AppendValue(std::string& out, const TraceValue& value) {
+  switch (value.kind) {
+    case TraceValue::Kind::kInt:
+      AppendNumber(out, value.i);
+      return;
+    case TraceValue::Kind::kReal:
+      AppendNumber(out, value.r);
+      return;
+    case TraceValue::Kind::kText:
+      AppendText(out, value.s);
+      return;
+    case TraceValue::Kind::kNone:
+      break;
+  }
+  out += "null";
+}
+
+}  // namespace
+
+std::unique_ptr<TraceWriter> TraceWriter::Open(const std::string& path,
+                                               const std::vector<std::string>& ops,
+                                               std::string* error) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) {
+    if (error) *error = "cannot write trace file '" + path + "'";
+    return nullptr;
+  }
+  return std::unique_ptr<TraceWriter>(new TraceWriter(file, ops));
+}
+
+TraceWriter::TraceWriter(std::FILE* file, const std::vector<std::string>& ops)
+    : file_(file), ops_(ops.begin(), ops.end()) {
+  static constexpr std::size_t kBuffer = 1 << 20;
+  std::setvbuf(file_, nullptr, _IOFBF, kBuffer);
+}
+
+TraceWriter::~TraceWriter() {
+  std::fclose(file_);
+}
+
+// A trace of a long run has millions of lines, so each is built by hand into one reused
+// buffer rather than through a document object.
+void TraceWriter::Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,
+                         const TraceValue& result) {
+  if (!Wants(op)) return;
+  line_.clear();
+  line_ += "{\"t\":";
+  AppendNumber(line_, seconds);
+  line_ += ",\"op\":\"";
+  line_ += op;
+  line_ += "\",\"args\":[";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) line_ += ',';
+    AppendValue(line_, args[i]);
+  }
+  line_ += "],\"result\":";
+  AppendValue(line_, result);
+  line_ += "}\n";
+  std::fwrite(line_.data(), 1, line_.size(), file_);
+  // A key that arrives is the moment someone watching the trace waits for.
+  if (op == "PollKey" && result.kind == TraceValue::Kind::kText && !result.s.empty()) {
+    std::fflush(file_);
+  }
+}
+
+}  // namespace kx

@@ -1,0 +1,558 @@
+#include "app/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "console/keys.h"
+#include "display/png.h"
+#include "sound/speaker_output.h"
+#include "window/output.h"
+
+namespace kx {
+
+namespace {
+
+constexpr char kProgramTitle[] = "Kelvorantix Effects";
+constexpr int kDisplayWidth = 640;  // one picture pixel across at scale 1
+constexpr int kDisplayHeight = 480;
+constexpr double kMaxLag = 0.25;        // behind the wall clock by more: stop catching up
+constexpr double kNoticeSeconds = 3.0;  // how long a saved screenshot's name stays in the title
+constexpr int kFastForwardPumpFrames = 64;
+
+constexpr std::array<const char*, 19> kSceneTitles = {
+    "Title screen",
+    "Welcome",
+    "Big letter alphabet",
+    "Big letter styles",
+    "TeleType directions",
+    "TeleType steps",
+    "EGA colours and blinking",
+    "Moving and shot letters",
+    "Windows introduced",
+    "Opening and clearing windows",
+    "TextBox",
+    "Overlapping windows",
+    "Column slides",
+    "Scrolling text windows",
+    "Scrolling messages",
+    "The routines",
+    "Credits",
+    "Dedication",
+    "Widget and end message",
+};
+
+double WallSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool RealVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string name = driver;
+  return name != "dummy" && name != "offscreen" && SDL_GetNumVideoDisplays() > 0;
+}
+
+std::optional<PcKey> NamedKey(const char* name) {
+  return KeyFromName(name);
+}
+
+// Keys that carry no character of their own: those the text input does not deliver.
+std::optional<PcKey> KeyForKeysym(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return NamedKey("Enter");
+    case SDLK_ESCAPE:
+      return NamedKey("Esc");
+    case SDLK_TAB:
+      return NamedKey("Tab");
+    case SDLK_BACKSPACE:
+      return NamedKey("Backspace");
+    case SDLK_UP:
+      return NamedKey("Up");
+    case SDLK_DOWN:
+      return NamedKey("Down");
+    case SDLK_LEFT:
+      return NamedKey("Left");
+    case SDLK_RIGHT:
+      return NamedKey("Right");
+    case SDLK_PAGEUP:
+      return NamedKey("PgUp");
+    case SDLK_PAGEDOWN:
+      return NamedKey("PgDn");
+    case SDLK_HOME:
+      return NamedKey("Home");
+    case SDLK_END:
+      return NamedKey("End");
+    case SDLK_INSERT:
+      return NamedKey("Ins");
+    case SDLK_DELETE:
+      return NamedKey("Del");
+    default:
+      break;
+  }
+  if (code >= SDLK_F1 && code <= SDLK_F12) {
+    return NamedKey(("F" + std::to_string(code - SDLK_F1 + 1)).c_str());
+  }
+  return std::nullopt;
+}
+
+std::optional<PcKey> KeyForText(const char* text) {
+  if (text[0] == ' ' && text[1] == '\0') return NamedKey("Space");
+  if (text[0] > ' ' && text[0] < 127 && text[1] == '\0') return NamedKey(text);
+  return std::nullopt;
+}
+
+// Only text-mode cells with the blink bit change with the blink phase.
+bool RowBlinks(const Console& con, int row) {
+  const int columns = con.columns();
+  for (int cell = row * columns; cell < (row + 1) * columns; ++cell) {
+    if (con.video(cell * 2 + 1) & 0x80) return true;
+  }
+  return false;
+}
+
+void AddDamage(Damage& into, const Damage& more) {
+  into.full = into.full || more.full;
+  into.AddRows(more.first_row, more.last_row);
+}
+
+std::string FreeScreenshotName() {
+  for (int i = 1;; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kelvorantix-%03d.png", i);
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) return name;
+  }
+}
+
+class WindowHost : public Session {
+ public:
+  explicit WindowHost(const RunOptions& options) : Session(options) { set_has_keyboard(true); }
+  ~WindowHost() override;
+
+  bool Open(std::string* error);
+  void OnFrame(Console& con) override;
+
+ protected:
+  void SceneChanged(Console& con, int scene) override;
+  void BecameLive(Console& con) override;
+
+ private:
+  void HandleEvent(Console& con, const SDL_Event& event);
+  void HandleKeyDown(Console& con, const SDL_KeyboardEvent& key);
+  void PressKey(Console& con, const PcKey& key);
+  void Freeze(Console& con);
+  void StayFrozen(Console& con);
+  void ShowPicture(Console& con);
+  void TakeDamage(Console& con);
+  void AddBlinkingRows();
+  void DrawPicture(Console& con, bool blink, bool turned);
+  void DrawChangedCells(Console& con, bool blink, bool turned, int row);
+  void AddArea(const PixelArea& area);
+  void Repaint();
+  void WaitForWallClock(Console& con);
+  void ToggleFullscreen();
+  void SaveScreenshot();
+  void UpdateTitle();
+  void Anchor(const Console& con);
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<WindowOutput> output_;
+  SpeakerOutput speaker_;
+  Picture picture_;
+
+  double anchor_wall_ = 0;
+  int64_t anchor_units_ = 0;
+  double refresh_seconds_ = 1.0 / 60;
+  double last_present_ = -1;
+  Damage damage_{true};               // what the window does not show yet
+  std::vector<bool> blink_rows_;      // the text rows holding blinking cells
+  std::vector<uint8_t> shown_cells_;  // the text cells as the picture shows them
+  std::vector<PixelArea> areas_;      // the parts of the picture drawn this frame
+  bool shown_blink_ = true;
+  bool frozen_ = false;
+  bool resumed_ = false;
+  int64_t frames_unseen_ = 0;
+  std::string notice_;
+  double notice_until_ = 0;
+  int title_scene_ = -1;
+};
+
+WindowHost::~WindowHost() {
+  speaker_.Close();
+  output_.reset();
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+int DefaultScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  int scale = 1;
+  while ((scale + 1) * kDisplayWidth <= usable.w * 9 / 10 &&
+         (scale + 1) * kDisplayHeight <= usable.h * 9 / 10) {
+    ++scale;
+  }
+  return scale;
+}
+
+bool WindowHost::Open(std::string* error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !RealVideoDriver()) {
+    *error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  const int scale = options().scale > 0 ? options().scale : DefaultScale();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kDisplayWidth * scale, kDisplayHeight * scale, flags);
+  std::string reason;
+  if (window_ != nullptr) output_ = OpenWindowOutput(window_, &reason);
+  if (output_ == nullptr) {
+    *error = "cannot open a window: " + (window_ != nullptr ? reason : SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kDisplayWidth / 2, kDisplayHeight / 2);
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
+    refresh_seconds_ = 1.0 / mode.refresh_rate;
+  }
+  SDL_StartTextInput();
+  if (!options().mute && !speaker_.Open()) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", speaker_.SilentNotice().c_str());
+  }
+  return true;
+}
+
+void WindowHost::Anchor(const Console& con) {
+  anchor_wall_ = WallSeconds();
+  anchor_units_ = con.now();
+}
+
+void WindowHost::BecameLive(Console& con) {
+  speaker_.Skip(con);
+  (void)con.TakeDamage();
+  damage_.full = true;
+  Anchor(con);
+}
+
+void WindowHost::SceneChanged(Console&, int) {
+  UpdateTitle();
+}
+
+void WindowHost::UpdateTitle() {
+  std::string title = kProgramTitle;
+  const std::string scene = SceneTitle(this->scene());
+  if (live() && !scene.empty()) {
+    title += " - " + std::to_string(this->scene()) + "/19 " + scene;
+  }
+  if (frozen_) title += " (paused)";
+  if (!notice_.empty()) title += " - " + notice_;
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void WindowHost::OnFrame(Console& con) {
+  if (!live()) {
+    // Unseen scenes run as fast as they can; the window only has to stay answerable.
+    if (++frames_unseen_ % kFastForwardPumpFrames != 0) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) throw StopRun{130, "window closed"};
+    }
+    speaker_.Skip(con);
+    return;
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(con, event);
+  if (frozen_) StayFrozen(con);
+  speaker_.Play(con);
+  ShowPicture(con);
+  if (!notice_.empty() && WallSeconds() >= notice_until_) {
+    notice_.clear();
+    UpdateTitle();
+  }
+  WaitForWallClock(con);
+}
+
+void WindowHost::HandleEvent(Console& con, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw StopRun{130, "window closed"};
+    case SDL_KEYDOWN:
+      HandleKeyDown(con, event.key);
+      break;
+    case SDL_TEXTINPUT:
+      if (const auto key = KeyForText(event.text.text)) PressKey(con, *key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        Repaint();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::HandleKeyDown(Console& con, const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (ctrl && (code == SDLK_c || code == SDLK_PAUSE || code == SDLK_CANCEL)) {
+    throw StopRun{130, "break"};
+  }
+  if ((alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER)) || code == SDLK_F11) {
+    if (!key.repeat) ToggleFullscreen();
+    return;
+  }
+  if (ctrl && code == SDLK_F5) {
+    if (!key.repeat) SaveScreenshot();
+    return;
+  }
+  if (frozen_) {
+    if (code != SDLK_LSHIFT && code != SDLK_RSHIFT && code != SDLK_LCTRL && code != SDLK_RCTRL &&
+        code != SDLK_LALT && code != SDLK_RALT) {
+      resumed_ = true;
+    }
+    return;
+  }
+  if (code == SDLK_PAUSE || (ctrl && code == SDLK_s)) {
+    Freeze(con);
+    return;
+  }
+  if ((code == SDLK_LSHIFT || code == SDLK_RSHIFT) && !key.repeat) {
+    PressKey(con, PcKey{0, 0, false});
+    return;
+  }
+  if (const auto pc = KeyForKeysym(code)) PressKey(con, *pc);
+}
+
+void WindowHost::PressKey(Console& con, const PcKey& key) {
+  if (frozen_) return;  // the resuming key reaches no buffer, nor does its text
+  con.PressKey(key);
+}
+
+void WindowHost::Freeze(Console&) {
+  frozen_ = true;
+  resumed_ = false;
+  speaker_.Pause();
+  UpdateTitle();
+}
+
+// Emulated time stands still here: the frame does not return until a key resumes it.
+void WindowHost::StayFrozen(Console& con) {
+  while (!resumed_) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 250)) HandleEvent(con, event);
+  }
+  // The resuming key's text (and any further keys typed with it) must not reach the buffer.
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) throw StopRun{130, "window closed"};
+  }
+  frozen_ = false;
+  resumed_ = false;
+  speaker_.Resume();
+  UpdateTitle();
+  Anchor(con);
+}
+
+void WindowHost::ShowPicture(Console& con) {
+  TakeDamage(con);
+  const bool blink = BlinkVisible(con.frame_count());
+  const bool blink_turned =
+      blink != shown_blink_ &&
+      std::find(blink_rows_.begin(), blink_rows_.end(), true) != blink_rows_.end();
+  if (damage_.Empty() && !blink_turned) return;
+  // A frame drawn sooner than the display can show it would only stall on the vertical sync.
+  if (WallSeconds() - last_present_ < refresh_seconds_ * 0.9) return;
+  const bool turned = blink != shown_blink_;
+  if (turned) AddBlinkingRows();
+  shown_blink_ = blink;
+  DrawPicture(con, blink, turned);
+  output_->Present();
+  last_present_ = WallSeconds();
+}
+
+// Keeps the blinking rows up to date with the video memory as it changes.
+void WindowHost::TakeDamage(Console& con) {
+  const Damage taken = con.TakeDamage();
+  AddDamage(damage_, taken);
+  if (con.mode() != 0) {
+    blink_rows_.clear();
+    return;
+  }
+  const auto rows = static_cast<std::size_t>(con.rows());
+  int first = taken.first_row;
+  int last = taken.last_row;
+  if (damage_.full || blink_rows_.size() != rows) {
+    blink_rows_.assign(rows, false);
+    first = 0;
+    last = con.rows() - 1;
+  }
+  for (int row = std::max(first, 0); row <= std::min(last, con.rows() - 1); ++row) {
+    blink_rows_[static_cast<std::size_t>(row)] = RowBlinks(con, row);
+  }
+}
+
+void WindowHost::AddBlinkingRows() {
+  for (std::size_t row = 0; row < blink_rows_.size(); ++row) {
+    if (blink_rows_[row]) damage_.AddRows(static_cast<int>(row), static_cast<int>(row));
+  }
+}
+
+void WindowHost::DrawPicture(Console& con, bool blink, bool turned) {
+  areas_.clear();
+  const auto cell_bytes = static_cast<std::size_t>(con.columns() * con.rows() * 2);
+  if (damage_.full || (con.mode() == 0 && shown_cells_.size() != cell_bytes)) {
+    RenderScreen(con, blink, picture_);
+    areas_.push_back({0, 0, picture_.width, picture_.height});
+    const auto& video = con.video_memory();
+    shown_cells_.assign(video.begin(), video.begin() + static_cast<long>(cell_bytes));
+  } else if (con.mode() != 0) {
+    areas_.push_back(RenderRows(con, blink, damage_.first_row, damage_.last_row, picture_));
+  } else {
+    for (int row = std::max(damage_.first_row, 0);
+         row <= std::min(damage_.last_row, con.rows() - 1); ++row) {
+      DrawChangedCells(con, blink, turned, row);
+    }
+  }
+  damage_ = Damage{};
+  output_->Update(picture_, areas_);
+}
+
+// A damaged row often changes in a few cells only (lights running round a frame, a letter
+// typed): those are drawn, with short runs of unchanged cells between them drawn along.
+void WindowHost::DrawChangedCells(Console& con, bool blink, bool turned, int row) {
+  constexpr int kGap = 4;
+  const int columns = con.columns();
+  const auto& video = con.video_memory();
+  int run_start = -1;
+  int run_end = -1;
+  for (int column = 0; column < columns; ++column) {
+    const auto at = static_cast<std::size_t>((row * columns + column) * 2);
+    const bool changed = video[at] != shown_cells_[at] || video[at + 1] != shown_cells_[at + 1] ||
+                         (turned && (video[at + 1] & 0x80) != 0);
+    if (!changed) continue;
+    shown_cells_[at] = video[at];
+    shown_cells_[at + 1] = video[at + 1];
+    if (run_start >= 0 && column - run_end > kGap) {
+      AddArea(RenderCells(con, blink, row, run_start, run_end, picture_));
+      run_start = -1;
+    }
+    if (run_start < 0) run_start = column;
+    run_end = column;
+  }
+  if (run_start >= 0) AddArea(RenderCells(con, blink, row, run_start, run_end, picture_));
+}
+
+// An area just below one already taken, as wide and in line with it, joins it: a column of
+// changed cells goes to the display as one rectangle.
+void WindowHost::AddArea(const PixelArea& area) {
+  if (area.Empty()) return;
+  for (PixelArea& taken : areas_) {
+    if (taken.x == area.x && taken.width == area.width && taken.y + taken.height == area.y) {
+      taken.height += area.height;
+      return;
+    }
+  }
+  areas_.push_back(area);
+}
+
+void WindowHost::Repaint() {
+  output_->Repaint();
+  last_present_ = WallSeconds();
+}
+
+// Emulated time may never run ahead of the wall clock. The wait sleeps in the event queue,
+// so keys are taken as they come.
+void WindowHost::WaitForWallClock(Console& con) {
+  const double target =
+      anchor_wall_ + static_cast<double>(con.now() - anchor_units_) / kUnitsPerSecond;
+  double now = WallSeconds();
+  if (now - target > kMaxLag) {
+    Anchor(con);
+    return;
+  }
+  while (now < target) {
+    const int ms = static_cast<int>(std::ceil((target - now) * 1000.0));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms)) HandleEvent(con, event);
+    if (frozen_) return;  // the next frame stops at once; time resumes from a fresh anchor
+    now = WallSeconds();
+  }
+}
+
+void WindowHost::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Repaint();
+}
+
+void WindowHost::SaveScreenshot() {
+  if (picture_.width == 0) return;
+  const std::string name = FreeScreenshotName();
+  std::string error;
+  const Picture shaped = ShapeForDisplay(picture_, 2 * kDisplayWidth, 2 * kDisplayHeight);
+  notice_ = WritePng(name, shaped, &error) ? "saved " + name : "screenshot failed: " + error;
+  notice_until_ = WallSeconds() + kNoticeSeconds;
+  UpdateTitle();
+}
+
+}  // namespace
+
+bool WindowAvailable() {
+  // Without a display to talk to, probing the video drivers only prints their complaints.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool available = RealVideoDriver();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return available;
+}
+
+std::unique_ptr<Session> OpenWindowHost(const RunOptions& options, std::string* error) {
+  auto host = std::make_unique<WindowHost>(options);
+  if (!host->Open(error)) return nullptr;
+  return host;
+}
+
+std::string SceneTitle(int scene) {
+  if (scene < 1 || scene > static_cast<int>(kSceneTitles.size())) return "";
+  return kSceneTitles[static_cast<std::size_t>(scene - 1)];
+}
+
+Picture ShapeForDisplay(const Picture& picture, int width, int height) {
+  Picture out;
+  out.width = width;
+  out.height = height;
+  out.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    const int sy = (2 * y + 1) * picture.height / (2 * height);
+    for (int x = 0; x < width; ++x) {
+      const int sx = (2 * x + 1) * picture.width / (2 * width);
+      const auto from = static_cast<std::size_t>((sy * picture.width + sx) * 3);
+      const auto to = static_cast<std::size_t>((y * width + x) * 3);
+      std::copy_n(picture.rgb.begin() + static_cast<long>(from), 3,
+                  out.rgb.begin() + static_cast<long>(to));
+    }
+  }
+  return out;
+}
+
+}  // namespace kx

@@ -1,0 +1,91 @@
+#include "console/keys.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace kx {
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  PcKey key;
+};
+
+constexpr std::array<NamedKey, 28> kNamedKeys = {{
+    {"Enter", {13, 28, true}}, {"Esc", {27, 1, true}},       {"Space", {32, 57, true}},
+    {"Tab", {9, 15, true}},    {"Backspace", {8, 14, true}}, {"Up", {0, 72, true}},
+    {"Down", {0, 80, true}},   {"Left", {0, 75, true}},      {"Right", {0, 77, true}},
+    {"PgUp", {0, 73, true}},   {"PgDn", {0, 81, true}},      {"Home", {0, 71, true}},
+    {"End", {0, 79, true}},    {"Ins", {0, 82, true}},       {"Del", {0, 83, true}},
+    {"F1", {0, 59, true}},     {"F2", {0, 60, true}},        {"F3", {0, 61, true}},
+    {"F4", {0, 62, true}},     {"F5", {0, 63, true}},        {"F6", {0, 64, true}},
+    {"F7", {0, 65, true}},     {"F8", {0, 66, true}},        {"F9", {0, 67, true}},
+    {"F10", {0, 68, true}},    {"F11", {0, 133, true}},      {"F12", {0, 134, true}},
+    {"Shift", {0, 42, false}},
+}};
+
+std::optional<double> ParseSeconds(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0 || value > 86400) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<PcKey> KeyFromName(const std::string& name) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (name == named.name) return named.key;
+  }
+  if (name.size() == 1 && name[0] > ' ' && name[0] < 127) {
+    return PcKey{static_cast<uint8_t>(name[0]), 0, true};
+  }
+  return std::nullopt;
+}
+
+std::string KeyName(const PcKey& key) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.key == key) return named.name;
+  }
+  if (key.ascii > ' ' && key.ascii < 127) return std::string(1, static_cast<char>(key.ascii));
+  std::string name = key.ascii != 0 ? "#" : "#0:";
+  name += std::to_string(key.ascii != 0 ? key.ascii : key.scan);
+  return name;
+}
+
+std::optional<std::vector<ScriptKey>> ParseKeyScript(const std::string& text, std::string* error) {
+  std::vector<ScriptKey> keys;
+  std::istringstream in(text);
+  std::string token;
+  while (in >> token) {
+    ScriptKey entry;
+    std::string name = token;
+    // The last '@' separates the wait, so that "@" and "@@2" name the '@' key itself.
+    if (const auto at = token.rfind('@'); at != std::string::npos && at > 0) {
+      name = token.substr(0, at);
+      const auto seconds = ParseSeconds(token.substr(at + 1));
+      if (!seconds) {
+        if (error) *error = "bad wait in key token '" + token + "' (want KEY@SECONDS)";
+        return std::nullopt;
+      }
+      entry.wait_seconds = *seconds;
+    }
+    const auto key = KeyFromName(name);
+    if (!key) {
+      if (error) *error = "unknown key '" + name + "' in key token '" + token + "'";
+      return std::nullopt;
+    }
+    entry.key = *key;
+    entry.name = name;
+    keys.push_back(entry);
+  }
+  return keys;
+}
+
+}  // namespace kx

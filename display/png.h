@@ -1,0 +1,20 @@
+// Pictures as PNG files, for the screen dumps and for looking at a frame outside the program.
+#pragma once
+
+#include <string>
+
+#include "display/render.h"
+
+namespace kx {
+
+// Each pixel becomes a square of scale x scale pixels; a scale below 2 copies the picture.
+Picture ScalePicture(const Picture& picture, int scale);
+
+// Writes the picture as an 8-bit RGB PNG, enlarged by scale (see ScalePicture). On failure
+// returns false and, when error is given, tells why; a partly written file is removed.
+bool WritePng(const std::string& path, const Picture& picture, std::string* error, int scale = 1);
+
+// Reads a PNG of any colour type into an RGB picture.
+bool ReadPng(const std::string& path, Picture& picture, std::string* error);
+
+}  // namespace kx

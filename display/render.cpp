@@ -1,0 +1,193 @@
+// The display side of the EGA card: text modes are drawn from the character cells through the
+// card's fonts and default palette, graphics modes from the pixel attributes through the
+// palette registers. It runs at every frame, so colours are looked up once per frame and
+// rows are written straight into the picture.
+#include "display/render.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kx {
+
+namespace {
+
+// The attribute controller's power-on palette: colour number to 6-bit display colour.
+constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                     56, 57, 58, 59, 60, 61, 62, 63};
+
+constexpr int kWidth = Console::kPixelWidth;
+
+Rgb EgaRgb(int display_colour) {
+  auto level = [display_colour](int strong_bit, int weak_bit) {
+    int value = 0;
+    if (display_colour & (1 << strong_bit)) value += 0xAA;
+    if (display_colour & (1 << weak_bit)) value += 0x55;
+    return static_cast<uint8_t>(value);
+  };
+  return {level(2, 5), level(1, 4), level(0, 3)};
+}
+
+uint8_t* RowStart(Picture& out, int y) {
+  return out.rgb.data() + static_cast<std::size_t>(y) * kWidth * 3;
+}
+
+void PutRgb(uint8_t* at, const Rgb& colour) {
+  std::memcpy(at, colour.data(), 3);
+}
+
+void Resize(Picture& out, int height) {
+  out.width = kWidth;
+  out.height = height;
+  out.rgb.resize(static_cast<std::size_t>(kWidth) * height * 3);
+}
+
+// The colours of one text cell attribute, with the blink phase already applied.
+struct CellColours {
+  Rgb fore;
+  Rgb back;
+};
+
+std::array<CellColours, 256> TextColourTable(bool blink_visible) {
+  std::array<CellColours, 256> table{};
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    const Rgb back = TextRgb((attribute >> 4) & 7);
+    const bool hidden = (attribute & 0x80) != 0 && !blink_visible;
+    table[static_cast<std::size_t>(attribute)] = {hidden ? back : TextRgb(attribute & 15), back};
+  }
+  return table;
+}
+
+// One glyph row of a cell, each font pixel `stretch` picture pixels wide.
+void PutGlyphRow(uint8_t* at, uint8_t bits, const CellColours& colours, int stretch) {
+  for (int bit = 7; bit >= 0; --bit) {
+    const Rgb& colour = (bits >> bit) & 1 ? colours.fore : colours.back;
+    for (int i = 0; i < stretch; ++i, at += 3) PutRgb(at, colour);
+  }
+}
+
+const Font& TextFont(const Console& con) {
+  return con.rows() == 43 ? con.font8() : con.font14();
+}
+
+// The cells of rows first_row to last_row from first_column to last_column.
+struct CellArea {
+  int first_row, last_row, first_column, last_column;
+};
+
+void RenderTextCells(const Console& con, bool blink_visible, const CellArea& area, Picture& out) {
+  const auto colours = TextColourTable(blink_visible);
+  const int columns = con.columns();
+  const Font& font = TextFont(con);
+  const int cell_height = font.height;
+  const int stretch = kWidth / (columns * 8);
+  const auto& video = con.video_memory();
+  for (int row = area.first_row; row <= area.last_row; ++row) {
+    for (int line = 0; line < cell_height; ++line) {
+      uint8_t* at = RowStart(out, row * cell_height + line) + area.first_column * 8 * stretch * 3;
+      for (int column = area.first_column; column <= area.last_column;
+           ++column, at += 8 * stretch * 3) {
+        const auto cell = static_cast<std::size_t>((row * columns + column) * 2);
+        const uint8_t bits = font.Row(video[cell], line);
+        PutGlyphRow(at, bits, colours[video[cell + 1]], stretch);
+      }
+    }
+  }
+}
+
+void RenderText(const Console& con, bool blink_visible, Picture& out) {
+  Resize(out, Console::kMaxPixelHeight);
+  RenderTextCells(con, blink_visible, {0, con.rows() - 1, 0, con.columns() - 1}, out);
+  const int used = con.rows() * TextFont(con).height;
+  if (used < out.height) {
+    std::memset(RowStart(out, used), 0, static_cast<std::size_t>(out.height - used) * kWidth * 3);
+  }
+}
+
+void RenderPixelRows(const Console& con, int first_row, int last_row, Picture& out) {
+  std::array<Rgb, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = DisplayRgb(con.mode(), con.palette()[i]);
+  }
+  const int first = first_row * kWidth;
+  const int end = (last_row + 1) * kWidth;
+  const uint8_t* pixel = con.pixels().data();
+  uint8_t* at = out.rgb.data() + static_cast<std::size_t>(first) * 3;
+  for (int i = first; i < end; ++i, at += 3) PutRgb(at, colours[pixel[i] & 15]);
+}
+
+void RenderPixels(const Console& con, Picture& out) {
+  Resize(out, con.pixel_height());
+  RenderPixelRows(con, 0, con.pixel_height() - 1, out);
+}
+
+}  // namespace
+
+Rgb TextRgb(int colour) {
+  return EgaRgb(kDefaultPalette[static_cast<std::size_t>(colour & 15)]);
+}
+
+// Mode 8 is the card's CGA-compatible mode: its palette holds the 16 colour numbers.
+Rgb DisplayRgb(int mode, int display_colour) {
+  if (mode == 8) return TextRgb(display_colour);
+  return EgaRgb(display_colour & 63);
+}
+
+void RenderScreen(const Console& con, bool blink_visible, Picture& out) {
+  if (con.mode() == 0) {
+    RenderText(con, blink_visible, out);
+  } else {
+    RenderPixels(con, out);
+  }
+}
+
+namespace {
+
+// A picture RenderScreen could have made of the screen as it is now.
+bool Fits(const Console& con, const Picture& out) {
+  const int height = con.mode() == 0 ? Console::kMaxPixelHeight : con.pixel_height();
+  return out.width == kWidth && out.height == height &&
+         out.rgb.size() == static_cast<std::size_t>(kWidth) * height * 3;
+}
+
+PixelArea Redraw(const Console& con, bool blink_visible, Picture& out) {
+  RenderScreen(con, blink_visible, out);
+  return {0, 0, out.width, out.height};
+}
+
+PixelArea DrawCells(const Console& con, bool blink_visible, CellArea area, Picture& out) {
+  area.first_row = std::max(area.first_row, 0);
+  area.last_row = std::min(area.last_row, con.rows() - 1);
+  area.first_column = std::max(area.first_column, 0);
+  area.last_column = std::min(area.last_column, con.columns() - 1);
+  if (area.last_row < area.first_row || area.last_column < area.first_column) return {};
+  RenderTextCells(con, blink_visible, area, out);
+  const int cell_width = kWidth / con.columns();
+  const int cell_height = TextFont(con).height;
+  return {area.first_column * cell_width, area.first_row * cell_height,
+          (area.last_column - area.first_column + 1) * cell_width,
+          (area.last_row - area.first_row + 1) * cell_height};
+}
+
+}  // namespace
+
+PixelArea RenderRows(const Console& con, bool blink_visible, int first_row, int last_row,
+                     Picture& out) {
+  if (!Fits(con, out)) return Redraw(con, blink_visible, out);
+  if (con.mode() == 0) {
+    return DrawCells(con, blink_visible, {first_row, last_row, 0, con.columns() - 1}, out);
+  }
+  first_row = std::max(first_row, 0);
+  last_row = std::min(last_row, con.pixel_height() - 1);
+  if (last_row < first_row) return {};
+  RenderPixelRows(con, first_row, last_row, out);
+  return {0, first_row, kWidth, last_row - first_row + 1};
+}
+
+PixelArea RenderCells(const Console& con, bool blink_visible, int row, int first_column,
+                      int last_column, Picture& out) {
+  if (con.mode() != 0) return {};
+  if (!Fits(con, out)) return Redraw(con, blink_visible, out);
+  return DrawCells(con, blink_visible, {row, row, first_column, last_column}, out);
+}
+
+}  // namespace kx

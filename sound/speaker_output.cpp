@@ -1,0 +1,138 @@
+#include "sound/speaker_output.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace kx {
+
+namespace {
+
+// Sound libraries tell their troubles on standard error at length while they search for a
+// device; the user gets one line from the host instead.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+std::string SdlError(const char* fallback) {
+  const char* error = SDL_GetError();
+  return error != nullptr && *error != '\0' ? error : fallback;
+}
+
+}  // namespace
+
+SpeakerOutput::SpeakerOutput() : synth_(kSampleRate) {}
+
+SpeakerOutput::~SpeakerOutput() {
+  Close();
+}
+
+bool SpeakerOutput::Open() {
+  Close();
+  error_.clear();
+  // Hosts keep their own signal handlers (the terminal's put the terminal back).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  QuietStandardError quiet;
+  SDL_ClearError();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error_ = SdlError("the sound system did not start");
+    return false;
+  }
+  subsystem_ = true;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 512;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device_ == 0) {
+    error_ = SdlError("the device did not open");
+    Close();
+    return false;
+  }
+  paused_ = false;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SpeakerOutput::Close() {
+  // A host that shut all of SDL down first has closed the device with it.
+  const bool running = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+  if (device_ != 0 && running) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  if (subsystem_ && running) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
+}
+
+std::string SpeakerOutput::SilentNotice() const {
+  return "no sound device (" + (error_.empty() ? std::string("not opened") : error_) +
+         "); running silent";
+}
+
+void SpeakerOutput::Play(const Console& con) {
+  if (device_ == 0 || paused_) {
+    Skip(con);
+    return;
+  }
+  const double queued = QueuedSeconds();
+  if (queued > kMaxLead) SDL_ClearQueuedAudio(device_);
+  samples_.clear();
+  if (queued < kLead / 3 || queued > kMaxLead) {
+    // Starting or after a stall: keep a little sound in hand so the device never runs dry.
+    samples_.assign(static_cast<std::size_t>(kLead * kSampleRate), 0.0f);
+  }
+  synth_.Render(con.tones(), con.tones_dropped(), con.now(), samples_);
+  Queue();
+}
+
+void SpeakerOutput::Queue() {
+  if (samples_.empty()) return;
+  if (SDL_QueueAudio(device_, samples_.data(),
+                     static_cast<Uint32>(samples_.size() * sizeof(float))) == 0) {
+    samples_queued_ += static_cast<int64_t>(samples_.size());
+  }
+}
+
+void SpeakerOutput::Skip(const Console& con) {
+  synth_.Skip(con.now());
+}
+
+void SpeakerOutput::Pause() {
+  paused_ = true;
+  if (device_ == 0) return;
+  SDL_PauseAudioDevice(device_, 1);
+  SDL_ClearQueuedAudio(device_);
+}
+
+void SpeakerOutput::Resume() {
+  paused_ = false;
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+double SpeakerOutput::QueuedSeconds() const {
+  if (device_ == 0) return 0;
+  return SDL_GetQueuedAudioSize(device_) / (sizeof(float) * double{kSampleRate});
+}
+
+}  // namespace kx

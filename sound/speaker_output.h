@@ -1,0 +1,69 @@
+// The PC speaker on the host's default sound device: SDL's audio alone, no video, so any
+// host can have it. Each frame's sound is queued as the frame is shown, a little ahead of
+// the device, so what is heard keeps step with what is seen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "sound/speaker.h"
+
+namespace kx {
+
+class SpeakerOutput {
+ public:
+  static constexpr int kSampleRate = 48000;
+  static constexpr double kLead = 0.06;     // sound queued ahead of the device, seconds
+  static constexpr double kMaxLead = 0.25;  // more than this queued: start afresh
+
+  SpeakerOutput();
+  ~SpeakerOutput();
+  SpeakerOutput(const SpeakerOutput&) = delete;
+  SpeakerOutput& operator=(const SpeakerOutput&) = delete;
+
+  // Opens the default sound device and starts it. False when there is none; error() then
+  // says why. Sound libraries' own complaints on standard error are kept quiet meanwhile.
+  bool Open();
+  bool is_open() const { return device_ != 0; }
+  const std::string& error() const { return error_; }
+  // The one line a host shows when it has to run silent.
+  std::string SilentNotice() const;
+
+  // Queues the machine's sound up to its present moment. Without a device, or while
+  // paused, the sound is skipped instead.
+  void Play(const Console& con);
+  // Passes over the sound up to the machine's present moment unheard (unseen scenes).
+  void Skip(const Console& con);
+  // Stops the sound at once and drops what is queued (a frozen machine); Resume starts
+  // the device again, the next Play filling a fresh lead.
+  void Pause();
+  void Resume();
+  bool paused() const { return paused_; }
+
+  // Seconds of sound waiting in the device's queue.
+  double QueuedSeconds() const;
+  // Samples handed to the device since it was opened, lead padding included.
+  int64_t samples_queued() const { return samples_queued_; }
+  // The emulated moment up to which sound has been played or skipped.
+  int64_t position() const { return synth_.position(); }
+  // SDL's id of the open device, 0 when none.
+  uint32_t device() const { return device_; }
+
+  // Closes the device; a host that shuts SDL down itself calls this first.
+  void Close();
+
+ private:
+  void Queue();
+
+  uint32_t device_ = 0;
+  bool subsystem_ = false;  // whether we hold a reference on SDL's audio
+  bool paused_ = false;
+  std::string error_;
+  SpeakerSynth synth_;
+  std::vector<float> samples_;
+  int64_t samples_queued_ = 0;
+};
+
+}  // namespace kx

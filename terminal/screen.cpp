@@ -1,0 +1,290 @@
+#include "terminal/screen.h"
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "display/render.h"
+
+namespace kx {
+
+namespace {
+
+// The PC orders blue before red, ANSI red before blue.
+constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr uint8_t kAnyFore = 255;  // a blank shows no foreground
+
+// The xterm 256-colour cube level nearest to an 8-bit value.
+int CubeLevel(int value) {
+  constexpr std::array<int, 6> kLevels = {0, 95, 135, 175, 215, 255};
+  int best = 0;
+  for (int i = 1; i < 6; ++i) {
+    if (std::abs(kLevels[i] - value) < std::abs(kLevels[best] - value)) best = i;
+  }
+  return best;
+}
+
+int Xterm256(int colour) {
+  const Rgb rgb = TextRgb(colour);
+  return 16 + 36 * CubeLevel(rgb[0]) + 6 * CubeLevel(rgb[1]) + CubeLevel(rgb[2]);
+}
+
+bool Contains(const char* text, std::string_view part) {
+  return text != nullptr && std::string_view(text).find(part) != std::string_view::npos;
+}
+
+bool Is(const char* text, std::string_view value) {
+  return text != nullptr && value == text;
+}
+
+std::size_t Utf8Length(char32_t ch) {
+  if (ch < 0x80) return 1;
+  if (ch < 0x800) return 2;
+  if (ch < 0x10000) return 3;
+  return 4;
+}
+
+// Which way a box-drawing character reaches the right edge of its cell: 0 not, 1 single,
+// 2 double. Indexed from code 0xB3.
+constexpr std::string_view kRightArm = "0000000000000111111212222222212112211201";
+
+void AppendNumber(std::string& out, int value) {
+  out += std::to_string(value);
+}
+
+}  // namespace
+
+TerminalCaps CapsFromEnvironment(const std::function<const char*(const char*)>& lookup) {
+  TerminalCaps caps;
+  const char* term = lookup("TERM");
+  const char* colorterm = lookup("COLORTERM");
+  const char* program = lookup("TERM_PROGRAM");
+  if (Is(colorterm, "truecolor") || Is(colorterm, "24bit") || Contains(term, "-direct")) {
+    caps.depth = ColourDepth::kTrue;
+  } else if (Contains(term, "256color")) {
+    caps.depth = ColourDepth::k256;
+  }
+  // Terminals known to hold back drawing between the two halves of a synchronized update;
+  // elsewhere the start-up query may still find it.
+  caps.synchronized = Contains(term, "kitty") || Contains(term, "foot") ||
+                      Contains(term, "contour") || Contains(term, "ghostty") ||
+                      Is(program, "WezTerm") || Is(program, "iTerm.app") || Is(program, "vscode") ||
+                      Is(program, "ghostty");
+  caps.kitty = Contains(term, "kitty") || Contains(term, "ghostty") || Is(program, "ghostty");
+  caps.sixel = Contains(term, "foot") || Contains(term, "mlterm") || Is(program, "WezTerm");
+  return caps;
+}
+
+std::string SgrColour(ColourDepth depth, int colour, bool background) {
+  std::string out;
+  switch (depth) {
+    case ColourDepth::kTrue: {
+      const Rgb rgb = TextRgb(colour);
+      out = background ? "48;2;" : "38;2;";
+      out += std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]);
+      break;
+    }
+    case ColourDepth::k256:
+      out = (background ? "48;5;" : "38;5;") + std::to_string(Xterm256(colour));
+      break;
+    case ColourDepth::kAnsi16: {
+      const int ansi = kAnsiOfPc[static_cast<std::size_t>(colour & 7)];
+      const int base = colour >= 8 ? (background ? 100 : 90) : (background ? 40 : 30);
+      out = std::to_string(base + ansi);
+      break;
+    }
+  }
+  return out;
+}
+
+std::pair<char32_t, char32_t> DoubledGlyph(uint8_t code) {
+  const char32_t glyph = Cp437ToUnicode(code);
+  switch (code) {
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xDB:
+    case 0xDC:
+    case 0xDF:
+      return {glyph, glyph};
+    case 0xDD:
+      return {U'\u2588', U' '};  // left half of the doubled cell
+    case 0xDE:
+      return {U' ', U'\u2588'};
+    default:
+      break;
+  }
+  if (code >= 0xB3 && code <= 0xDA) {
+    const char arm = kRightArm[static_cast<std::size_t>(code - 0xB3)];
+    if (arm == '1') return {glyph, U'\u2500'};
+    if (arm == '2') return {glyph, U'\u2550'};
+  }
+  return {glyph, U' '};
+}
+
+void TextScreenEncoder::BuildWanted(const Console& con, bool blink_visible) {
+  const int columns = con.columns();
+  const int width = CellWidth(columns);
+  wanted_.assign(static_cast<std::size_t>(columns * width * con.rows()), Cell{});
+  for (int row = 0; row < con.rows(); ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const int offset = (row * columns + column) * 2;
+      uint8_t code = con.video(offset);
+      const uint8_t attr = con.video(offset + 1);
+      if ((attr & 0x80) != 0 && !blink_visible) code = ' ';
+      auto [first, second] =
+          width == 2 ? DoubledGlyph(code) : std::pair{Cp437ToUnicode(code), U' '};
+      Cell cell{first, static_cast<uint8_t>(attr & 15), static_cast<uint8_t>((attr >> 4) & 7)};
+      Cell* out = &wanted_[static_cast<std::size_t>((row * columns + column) * width)];
+      out[0] = cell;
+      if (width == 2) {
+        out[1] = cell;
+        out[1].ch = second;
+      }
+      for (int i = 0; i < width; ++i) {
+        if (out[i].ch == U' ') out[i].fore = kAnyFore;
+      }
+    }
+  }
+}
+
+void TextScreenEncoder::Layout(const Console& con, TermSize size, std::string& body) {
+  const TermSize needed = NeededSize(con);
+  if (valid_ && size == size_ && needed.columns == width_ && needed.rows == height_) return;
+  valid_ = true;
+  size_ = size;
+  width_ = needed.columns;
+  height_ = needed.rows;
+  left_ = std::max(0, (size.columns - width_) / 2);
+  top_ = std::max(0, (size.rows - height_) / 2);
+  shown_.assign(wanted_.size(), Cell{});
+  body += "\x1b[0m\x1b[2J";
+  cursor_row_ = cursor_column_ = -1;
+  fore_ = back_ = -1;
+}
+
+void TextScreenEncoder::Encode(const Console& con, bool blink_visible, TermSize size,
+                               std::string& out) {
+  BuildWanted(con, blink_visible);
+  std::string body;
+  Layout(con, size, body);
+  changed_cell_bytes_ = 0;
+  placement_bytes_ = 0;
+  for (int row = 0; row < height_; ++row) WriteRow(row, body);
+  if (body.empty()) return;
+  // A short frame reaches the terminal in one read anyway; only longer ones could show
+  // half drawn.
+  const bool synchronized = caps_.synchronized && body.size() > kSyncAbove;
+  if (synchronized) out += "\x1b[?2026h";
+  out += body;
+  if (synchronized) out += "\x1b[?2026l";
+}
+
+// The length of an absolute cursor placement, ESC [ row ; column H, to a 0-based cell.
+std::size_t TextScreenEncoder::PlacementBytes(int row, int column) {
+  return 4 + std::to_string(row + 1).size() + std::to_string(column + 1).size();
+}
+
+void TextScreenEncoder::WriteRow(int row, std::string& body) {
+  bool in_run = false;
+  for (int column = 0; column < width_; ++column) {
+    const std::size_t index = static_cast<std::size_t>(row * width_ + column);
+    const Cell& cell = wanted_[index];
+    if (cell == shown_[index]) {
+      in_run = false;
+      continue;
+    }
+    if (!in_run) placement_bytes_ += PlacementBytes(top_ + row, left_ + column);
+    in_run = true;
+    MoveTo(top_ + row, left_ + column, body);
+    SetColours(cell, body);
+    AppendUtf8(body, cell.ch);
+    changed_cell_bytes_ += Utf8Length(cell.ch);
+    shown_[index] = cell;
+    // Autowrap is off: after the last column the cursor stays on it.
+    cursor_column_ = std::min(cursor_column_ + 1, size_.columns - 1);
+  }
+}
+
+// The cheapest way along one row from the cursor's column: rewriting the cells in between
+// (when they need no new colours), backspaces, a carriage return or a relative jump.
+std::string TextScreenEncoder::Across(int row, int from, int to) const {
+  std::string out;
+  if (to == from) return out;
+  if (to < from) {
+    if (to == 0) return "\r";
+    if (from - to <= 3) return std::string(static_cast<std::size_t>(from - to), '\b');
+    out = "\x1b[";
+    AppendNumber(out, from - to);
+    return out + "D";
+  }
+  std::string fill;
+  bool same_colours = from >= left_ && to <= left_ + width_;
+  for (int c = from; c < to && same_colours && fill.size() < 8; ++c) {
+    const Cell& cell = shown_[static_cast<std::size_t>((row - top_) * width_ + c - left_)];
+    same_colours =
+        cell.ch != 0 && cell.back == back_ && (cell.fore == kAnyFore || cell.fore == fore_);
+    AppendUtf8(fill, cell.ch);
+  }
+  out = "\x1b[";
+  if (to - from > 1) AppendNumber(out, to - from);
+  out += 'C';
+  return same_colours && fill.size() <= out.size() ? fill : out;
+}
+
+void TextScreenEncoder::MoveTo(int row, int column, std::string& body) {
+  if (row == cursor_row_ && column == cursor_column_) return;
+  std::string best = "\x1b[";
+  if (row > 0 || column > 0) AppendNumber(best, row + 1);
+  if (column > 0) {
+    best += ';';
+    AppendNumber(best, column + 1);
+  }
+  best += 'H';
+  // Line feeds go straight down (output is not translated) and never scroll: the rows
+  // below the cursor are all on the screen.
+  if (cursor_row_ >= 0 && row >= cursor_row_ && row - cursor_row_ <= 4) {
+    const std::string down(static_cast<std::size_t>(row - cursor_row_), '\n');
+    const std::string relative = down + Across(row, cursor_column_, column);
+    if (relative.size() < best.size()) best = relative;
+  }
+  body += best;
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void TextScreenEncoder::SetColours(const Cell& cell, std::string& body) {
+  const bool fore = cell.fore != kAnyFore && cell.fore != fore_;
+  const bool back = cell.back != back_;
+  if (!fore && !back) return;
+  body += "\x1b[";
+  if (fore) body += SgrColour(caps_.depth, cell.fore, false);
+  if (fore && back) body += ';';
+  if (back) body += SgrColour(caps_.depth, cell.back, true);
+  body += 'm';
+  if (fore) fore_ = cell.fore;
+  if (back) back_ = cell.back;
+}
+
+std::string TooSmallNotice(TermSize size, TermSize needed) {
+  const std::string lines[] = {
+      "This screen needs a terminal of " + std::to_string(needed.columns) + " x " +
+          std::to_string(needed.rows) + ".",
+      "This one is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+          ": please enlarge it.",
+  };
+  std::string out = "\x1b[0m\x1b[2J";
+  const int top = std::max(0, (size.rows - 2) / 2);
+  for (int i = 0; i < 2; ++i) {
+    if (top + i >= size.rows) break;
+    const std::string text =
+        lines[i].substr(0, static_cast<std::size_t>(std::max(0, size.columns)));
+    const int left = std::max(0, (size.columns - static_cast<int>(text.size())) / 2);
+    out += "\x1b[" + std::to_string(top + i + 1) + ";" + std::to_string(left + 1) + "H" + text;
+  }
+  return out;
+}
+
+}  // namespace kx

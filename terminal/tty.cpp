@@ -1,0 +1,185 @@
+#include "terminal/tty.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace kx {
+
+namespace {
+
+// What the signal handlers need to undo our set-up. A handler can reach nothing else, so
+// this lives at file scope; it holds terminal modes, not machine state.
+struct SavedTerminal {
+  termios modes{};
+  volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t resized = 0;
+};
+SavedTerminal g_saved;
+
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+constexpr char kLeave[] = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Async-signal-safe: write and tcsetattr only.
+void RestoreNow() {
+  if (!g_saved.active) return;
+  g_saved.active = 0;
+  const char* p = kLeave;
+  std::size_t left = sizeof kLeave - 1;
+  while (left > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved.modes);
+}
+
+// Restores the terminal, then lets the signal do what it would have done.
+void OnEndingSignal(int signal) {
+  const int saved_errno = errno;
+  RestoreNow();
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  ::sigaction(signal, &plain, nullptr);
+  errno = saved_errno;
+  ::raise(signal);
+}
+
+void OnResize(int) {
+  g_saved.resized = 1;
+}
+
+void Install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+}
+
+void InstallHandlers() {
+  // A stack of its own, so that even a stack overflow gets the terminal back.
+  static char alternate_stack[64 * 1024];
+  stack_t stack{};
+  stack.ss_sp = alternate_stack;
+  stack.ss_size = sizeof alternate_stack;
+  ::sigaltstack(&stack, nullptr);
+  for (const int s : kFatalSignals) Install(s, OnEndingSignal, SA_ONSTACK | SA_NODEFER);
+  for (const int s : kEndSignals) Install(s, OnEndingSignal, SA_NODEFER);
+  Install(SIGWINCH, OnResize, 0);  // no SA_RESTART: a resize wakes the wait for keys
+}
+
+void RemoveHandlers() {
+  for (const int s : kFatalSignals) Install(s, SIG_DFL, 0);
+  for (const int s : kEndSignals) Install(s, SIG_DFL, 0);
+  Install(SIGWINCH, SIG_DFL, 0);
+}
+
+}  // namespace
+
+int64_t MonotonicUs() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t MonotonicMs() {
+  return MonotonicUs() / 1000;
+}
+
+bool TerminalTty::Open(std::string* error) {
+  if (open_) return true;
+  termios modes{};
+  if (::tcgetattr(STDIN_FILENO, &modes) != 0) {
+    if (error) *error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+    return false;
+  }
+  g_saved.modes = modes;
+  termios raw = modes;
+  // Every key as it comes: no echo, no line editing, no signals from Ctrl+C, no flow
+  // control eating Ctrl+S, no output translation.
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  g_saved.resized = 0;
+  InstallHandlers();
+  g_saved.active = 1;
+  if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
+    g_saved.active = 0;
+    RemoveHandlers();
+    if (error) *error = std::string("cannot set the terminal's modes: ") + std::strerror(errno);
+    return false;
+  }
+  open_ = true;
+  Write(kEnter);
+  return true;
+}
+
+void TerminalTty::Close() {
+  if (!open_) return;
+  open_ = false;
+  RestoreNow();
+  RemoveHandlers();
+}
+
+TermSize TerminalTty::Size() const {
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
+    return TermSize{80, 25};
+  }
+  return TermSize{ws.ws_col, ws.ws_row};
+}
+
+std::pair<int, int> TerminalTty::CellPixels() const {
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
+    return {0, 0};
+  }
+  return {ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row};
+}
+
+bool TerminalTty::TakeResized() {
+  if (!g_saved.resized) return false;
+  g_saved.resized = 0;
+  return true;
+}
+
+void TerminalTty::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return;  // the terminal has gone; nothing more to show
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool TerminalTty::Read(int timeout_ms, std::string& bytes) {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&fd, 1, timeout_ms) <= 0) return false;
+  if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (fd.revents & POLLIN) == 0) {
+    hung_up_ = true;
+    return false;
+  }
+  char buffer[512];
+  const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n == 0) hung_up_ = true;
+  if (n <= 0) return false;
+  bytes.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+}  // namespace kx

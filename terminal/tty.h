@@ -1,0 +1,52 @@
+// The terminal itself: raw keyboard input, the alternate screen and a hidden cursor, all
+// put back however the process ends, a crash included.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "terminal/screen.h"
+
+namespace kx {
+
+// Owns the terminal on standard input and output from Open to Close (or destruction).
+// Only one can be open at a time: the signal handlers restore the terminal it set up.
+class TerminalTty {
+ public:
+  TerminalTty() = default;
+  TerminalTty(const TerminalTty&) = delete;
+  TerminalTty& operator=(const TerminalTty&) = delete;
+  ~TerminalTty() { Close(); }
+
+  // Saves the terminal's modes, switches to raw input, the alternate screen and a hidden
+  // cursor, and installs the handlers that undo this on signals and crashes.
+  bool Open(std::string* error);
+  // Puts everything back; harmless when not open.
+  void Close();
+  bool is_open() const { return open_; }
+
+  TermSize Size() const;
+  // The pixel size of one cell, when the terminal tells it (else 0, 0).
+  std::pair<int, int> CellPixels() const;
+  // True once after each change of the window size.
+  bool TakeResized();
+  // Writes everything, retrying short writes.
+  void Write(std::string_view bytes);
+  // Waits up to timeout_ms (-1: without limit) for input and reads what is there. Returns
+  // false when nothing came, on a signal too.
+  bool Read(int timeout_ms, std::string& bytes);
+  // The terminal has gone away (its input ended).
+  bool hung_up() const { return hung_up_; }
+
+ private:
+  bool open_ = false;
+  bool hung_up_ = false;
+};
+
+// Milliseconds of a steady clock, for key timing and pacing.
+int64_t MonotonicMs();
+int64_t MonotonicUs();
+
+}  // namespace kx

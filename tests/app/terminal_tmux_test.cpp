@@ -1,0 +1,496 @@
+// The terminal front end in a real terminal: tmux at fixed sizes, running the real binary.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "console/cp437.h"
+#include "terminal/screen.h"
+#include "support/process.h"
+
+namespace kx {
+namespace {
+
+using test::ReadFile;
+using test::ShellQuote;
+using test::TempDir;
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+void Sleep(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// One tmux server of our own, so that nothing else's sessions are touched.
+class Tmux {
+ public:
+  Tmux() : socket_("kx-term-" + std::to_string(::getpid()) + "-" + std::to_string(++count_)) {}
+  ~Tmux() { Command("kill-server"); }
+
+  // Starts the demo in a pane of columns x rows. The pane's shell records the terminal's
+  // modes before and after, the exit code, and the demo's process id. Standard error goes
+  // to a file, or to the pane itself.
+  void Start(const TempDir& dir, int columns, int rows, const std::string& env,
+             const std::vector<std::string>& args, bool errors_to_pane = false) {
+    std::string demo = "timeout --foreground -k 2 60 " + ShellQuote(KX_DEMO_BINARY);
+    for (const std::string& arg : args) demo += " " + ShellQuote(arg);
+    const std::string errors = errors_to_pane ? "" : " 2>" + (dir / "err");
+    const std::string script = "stty -g >" + (dir / "before") + "; env " + env + " " + demo +
+                               " </dev/tty" + errors + " & echo $! >" + (dir / "pid") +
+                               "; wait $!; echo $? >" + (dir / "exit") + "; stty -g >" +
+                               (dir / "after") + "; sleep 60";
+    Command("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+            " -s kx " + ShellQuote("sh -c " + ShellQuote(script)));
+    Command("set-option -g status off");
+  }
+  std::string Command(const std::string& args) const {
+    return Shell("timeout 10 tmux -L " + socket_ + " -f /dev/null " + args);
+  }
+  std::string Capture() const { return Command("capture-pane -e -N -p -t kx"); }
+  std::string Text() const { return Command("capture-pane -p -t kx"); }
+  void Keys(const std::string& keys) const { Command("send-keys -t kx " + keys); }
+
+ private:
+  static inline int count_ = 0;
+  std::string socket_;
+};
+
+// Waits up to seconds for a condition, checking every 100 ms.
+template <class F>
+bool WaitFor(F done, double seconds = 20) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (done()) return true;
+    Sleep(100);
+  }
+  return done();
+}
+
+// A pane's cells as capture-pane -e shows them.
+struct PaneCell {
+  char32_t ch = U' ';
+  std::string fore = "default";
+  std::string back = "default";
+};
+
+void ApplySgr(const std::string& params, std::string& fore, std::string& back) {
+  std::vector<int> n;
+  std::string part;
+  for (const char c : params + ";") {
+    if (c == ';' || c == ':') {
+      n.push_back(part.empty() ? 0 : std::stoi(part));
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  for (std::size_t k = 0; k < n.size(); ++k) {
+    const int p = n[k];
+    if (p == 0) {
+      fore = back = "default";
+    } else if ((p == 38 || p == 48) && k + 1 < n.size()) {
+      std::string& target = p == 38 ? fore : back;
+      if (n[k + 1] == 2 && k + 4 < n.size()) {
+        target = "rgb" + std::to_string(n[k + 2]) + "," + std::to_string(n[k + 3]) + "," +
+                 std::to_string(n[k + 4]);
+        k += 4;
+      } else if (n[k + 1] == 5 && k + 2 < n.size()) {
+        target = "idx" + std::to_string(n[k + 2]);
+        k += 2;
+      }
+    } else if (p == 39) {
+      fore = "default";
+    } else if (p == 49) {
+      back = "default";
+    } else if (p >= 30 && p <= 37) {
+      fore = "idx" + std::to_string(p - 30);
+    } else if (p >= 90 && p <= 97) {
+      fore = "idx" + std::to_string(p - 90 + 8);
+    } else if (p >= 40 && p <= 47) {
+      back = "idx" + std::to_string(p - 40);
+    } else if (p >= 100 && p <= 107) {
+      back = "idx" + std::to_string(p - 100 + 8);
+    }
+  }
+}
+
+std::vector<std::vector<PaneCell>> ParsePane(const std::string& capture) {
+  std::vector<std::vector<PaneCell>> rows(1);
+  std::string fore = "default", back = "default";
+  for (std::size_t i = 0; i < capture.size();) {
+    const auto c = static_cast<unsigned char>(capture[i]);
+    if (c == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < capture.size() && (capture[end] < 0x40 || capture[end] > 0x7e)) ++end;
+      if (end < capture.size() && capture[end] == 'm')
+        ApplySgr(capture.substr(i + 2, end - i - 2), fore, back);
+      i = end + 1;
+    } else if (c == '\n') {
+      rows.emplace_back();
+      ++i;
+    } else {
+      const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      char32_t ch = length == 1 ? c : c & (0x3F >> (length - 1));
+      for (int k = 1; k < length && i + k < capture.size(); ++k) {
+        ch = (ch << 6) | (static_cast<unsigned char>(capture[i + k]) & 0x3F);
+      }
+      rows.back().push_back(PaneCell{ch, fore, back});
+      i += static_cast<std::size_t>(length);
+    }
+  }
+  return rows;
+}
+
+std::string ColourName(ColourDepth depth, int colour, bool background) {
+  std::string fore, back;
+  ApplySgr(SgrColour(depth, colour, background), fore, back);
+  return background ? back : fore;
+}
+
+int Hex(const std::string& row, std::size_t cell) {
+  return std::stoi(row.substr(cell * 2, 2), nullptr, 16);
+}
+
+// The first dump of a scene: the screen at the moment its first scripted key came. A dump
+// still being written counts as there (busy).
+std::optional<nlohmann::json> SceneDump(const TempDir& dir, int scene, bool* busy = nullptr) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "dumps")) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& path : files) {
+    try {
+      const auto state = nlohmann::json::parse(ReadFile(path));
+      if (state["scene"] == scene) return state;
+    } catch (const std::exception&) {
+      if (busy != nullptr) *busy = true;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+struct ScreenCase {
+  int scene;
+  const char* env;
+  ColourDepth depth;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+  *out << "scene " << c.scene << ", " << c.env;
+}
+
+std::string ScreenCaseName(const testing::TestParamInfo<ScreenCase>& info) {
+  static const char* const kDepths[] = {"Colours16", "Colours256", "TrueColour"};
+  return "Scene" + std::to_string(info.param.scene) + kDepths[static_cast<int>(info.param.depth)];
+}
+
+class TerminalInTmux : public testing::TestWithParam<ScreenCase> {};
+
+// The pane shows the machine's screen cell by cell, glyphs and colours, at a moment when
+// the program waits for a key.
+TEST_P(TerminalInTmux, PaneShowsTheMachineScreen) {
+  const ScreenCase c = GetParam();
+  const TempDir dir("tmux-screen");
+  std::filesystem::create_directories(dir / "dumps");
+  Tmux tmux;
+  tmux.Start(dir, 80, 25, c.env,
+             {"--frontend", "terminal", "--scene", std::to_string(c.scene), "--keys", "Enter@6",
+              "--dump", dir / "dumps"});
+  // Keep the last two captures taken before the key came; they must agree (a still screen).
+  std::string previous, last;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        bool busy = false;
+        if (SceneDump(dir, c.scene, &busy) || busy) return true;
+        const std::string capture = tmux.Capture();
+        // The key may have come while the pane was read: then the picture may be the next.
+        if (SceneDump(dir, c.scene, &busy) || busy) return true;
+        previous = last;
+        last = capture;
+        return false;
+      },
+      40));
+  ASSERT_EQ(previous, last);
+  ASSERT_TRUE(WaitFor([&] { return SceneDump(dir, c.scene).has_value(); }));
+  const nlohmann::json state = *SceneDump(dir, c.scene);
+  ASSERT_EQ(state["mode"], 0);
+  const int columns = state["columns"];
+  const int width = CellWidth(columns);
+  const auto pane = ParsePane(last);
+  ASSERT_GE(pane.size(), 25u);
+  int checked = 0;
+  for (int row = 0; row < state["rows"]; ++row) {
+    const std::string chars = state["chars"][row];
+    const std::string attrs = state["attrs"][row];
+    ASSERT_GE(pane[row].size(), 80u) << row;
+    for (int column = 0; column < columns; ++column) {
+      const auto code = static_cast<uint8_t>(Hex(chars, column));
+      const int attr = Hex(attrs, column);
+      const PaneCell& cell = pane[row][column * width];
+      const char32_t glyph = width == 2 ? DoubledGlyph(code).first : Cp437ToUnicode(code);
+      if ((attr & 0x80) == 0) {
+        EXPECT_EQ(cell.ch, glyph) << "row " << row + 1 << " column " << column + 1;
+        if (width == 2) {
+          EXPECT_EQ(pane[row][column * 2 + 1].ch, DoubledGlyph(code).second);
+        }
+      }
+      EXPECT_EQ(cell.back, ColourName(c.depth, (attr >> 4) & 7, true)) << row << "," << column;
+      if (cell.ch != U' ') {
+        EXPECT_EQ(cell.fore, ColourName(c.depth, attr & 15, false)) << row << "," << column;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 20);  // the screen had something on it
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TerminalInTmux,
+    testing::Values(ScreenCase{6, "TERM=xterm-256color COLORTERM=truecolor", ColourDepth::kTrue},
+                    ScreenCase{6, "TERM=xterm-256color COLORTERM=", ColourDepth::k256},
+                    ScreenCase{16, "TERM=xterm COLORTERM=", ColourDepth::kAnsi16}),
+    ScreenCaseName);
+
+std::vector<std::string> PolledKeys(const std::string& trace_file) {
+  std::vector<std::string> keys;
+  std::ifstream in(trace_file);
+  for (std::string line; std::getline(in, line);) {
+    // Most lines are polls that found no key: passed over unparsed.
+    if (line.find("\"result\":\"\"}") != std::string::npos) continue;
+    const auto record = nlohmann::json::parse(line, nullptr, false);
+    if (record.is_discarded() || record["op"] != "PollKey") continue;
+    const std::string result = record["result"];
+    if (!result.empty()) keys.push_back(result);
+  }
+  return keys;
+}
+
+// Keys typed into the terminal reach the program as PC keys, in order. The first scrolling
+// text window polls the keyboard all the time and ignores what it does not know until Esc,
+// so every key is read the moment it arrives.
+TEST(TerminalInTmuxKeys, TypedKeysArriveAsPcKeys) {
+  const TempDir dir("tmux-keys");
+  Tmux tmux;
+  tmux.Start(dir, 80, 25, "TERM=xterm-256color",
+             {"--frontend", "terminal", "--scene", "14", "--trace", dir / "trace", "--trace-ops",
+              "PollKey"});
+  ASSERT_TRUE(WaitFor(
+      [&] { return tmux.Text().find("This is a scrolling text window.") != std::string::npos; },
+      20));
+  const std::pair<const char*, std::string> keys[] = {
+      {"Up", std::string("\0H", 2)},
+      {"Down", std::string("\0P", 2)},
+      {"PgUp", std::string("\0I", 2)},
+      {"PgDn", std::string("\0Q", 2)},
+      {"F1", std::string("\0;", 2)},
+      {"F12", std::string("\0\x86", 2)},
+      {"Home", std::string("\0G", 2)},
+      {"DC", std::string("\0S", 2)},
+      {"x", "x"},
+      {"Enter", "\r"},
+      {"BSpace", "\b"},
+      {"Escape", "\x1b"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& [name, key] : keys) {
+    tmux.Keys(name);
+    expected.push_back(key);
+    Sleep(400);
+  }
+  ASSERT_TRUE(WaitFor([&] { return PolledKeys(dir / "trace").size() >= expected.size(); }, 10));
+  std::vector<std::string> got = PolledKeys(dir / "trace");
+  // The trace gives code points as UTF-8; bring F12's 134 back to one byte.
+  for (std::string& key : got) {
+    if (key == std::string("\0\xc2\x86", 3)) key = std::string("\0\x86", 2);
+  }
+  // Before them come the keys that walked through the scenes before the start scene.
+  ASSERT_GE(got.size(), expected.size());
+  got.erase(got.begin(), got.end() - static_cast<std::ptrdiff_t>(expected.size()));
+  EXPECT_EQ(got, expected);
+  tmux.Keys("C-c");
+}
+
+struct ExitCase {
+  const char* name;
+  std::vector<std::string> args;
+  int signal;        // sent to the demo, 0: none
+  const char* keys;  // typed, "" for none
+  int exit_code;
+  const char* env = "TERM=xterm-256color";
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
+
+class TerminalRestored : public testing::TestWithParam<ExitCase> {};
+
+// However the run ends, the terminal is back as it was: its modes, the main screen and a
+// visible cursor.
+TEST_P(TerminalRestored, AfterEveryWayOut) {
+  const ExitCase c = GetParam();
+  const TempDir dir("tmux-exit");
+  Tmux tmux;
+  std::vector<std::string> args = {"--frontend", "terminal"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  tmux.Start(dir, 80, 25, c.env, args);
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir / "pid"); }));
+  if (c.signal != 0 || *c.keys != '\0') {
+    ASSERT_TRUE(
+        WaitFor([&] { return tmux.Command("display -p -t kx '#{alternate_on}'") == "1\n"; }));
+    Sleep(500);
+  }
+  if (*c.keys != '\0') tmux.Keys(c.keys);
+  if (c.signal != 0) {
+    // The pane's job is the timeout guard; the demo is its child.
+    const std::string demo = Shell("pgrep -P " + ReadFile(dir / "pid"));
+    ASSERT_FALSE(demo.empty());
+    ::kill(std::stoi(demo), c.signal);
+  }
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), c.exit_code);
+  EXPECT_EQ(ReadFile(dir / "before"), ReadFile(dir / "after"));
+  EXPECT_EQ(tmux.Command("display -p -t kx '#{alternate_on} #{cursor_flag}'"), "0 1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, TerminalRestored,
+    testing::Values(ExitCase{"normal", {"--scene", "19", "--autoplay"}, 0, "", 0},
+                    ExitCase{"usage", {"--scene", "99"}, 0, "", 2},
+                    ExitCase{"ctrl_c", {"--scene", "6"}, 0, "C-c", 130},
+                    ExitCase{"sigint", {"--scene", "6"}, SIGINT, "", 128 + SIGINT},
+                    ExitCase{"sigterm", {"--scene", "6"}, SIGTERM, "", 128 + SIGTERM},
+                    ExitCase{"sighup", {"--scene", "6"}, SIGHUP, "", 128 + SIGHUP},
+                    ExitCase{"crash", {"--scene", "6"}, SIGSEGV, "", 128 + SIGSEGV},
+                    ExitCase{"abort", {"--scene", "6"}, SIGABRT, "", 128 + SIGABRT},
+                    // The sound device's thread is there too; the signal may land on it.
+                    ExitCase{"sigterm_sounding",
+                             {"--scene", "6"},
+                             SIGTERM,
+                             "",
+                             128 + SIGTERM,
+                             "TERM=xterm-256color SDL_AUDIODRIVER=dummy"},
+                    ExitCase{"crash_sounding",
+                             {"--scene", "6"},
+                             SIGSEGV,
+                             "",
+                             128 + SIGSEGV,
+                             "TERM=xterm-256color SDL_AUDIODRIVER=dummy"},
+                    ExitCase{"ctrl_c_sounding",
+                             {"--scene", "6"},
+                             0,
+                             "C-c",
+                             130,
+                             "TERM=xterm-256color SDL_AUDIODRIVER=dummy"}),
+    [](const testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
+
+// A terminal smaller than the screen shows what it needs; once it is big enough the
+// screen comes back.
+TEST(TerminalInTmuxSize, TooSmallNoticeUntilTheWindowFits) {
+  const TempDir dir("tmux-small");
+  Tmux tmux;
+  tmux.Start(dir, 80, 25, "TERM=xterm-256color", {"--frontend", "terminal", "--scene", "1"});
+  ASSERT_TRUE(WaitFor([&] {
+    return tmux.Text().find("This screen needs a terminal of 80 x 43.") != std::string::npos;
+  }));
+  EXPECT_NE(tmux.Text().find("This one is 80 x 25"), std::string::npos);
+  tmux.Command("resize-window -t kx -x 80 -y 43");
+  ASSERT_TRUE(WaitFor([&] { return tmux.Text().find("press any key") != std::string::npos; }));
+  EXPECT_EQ(tmux.Text().find("needs a terminal"), std::string::npos);
+  tmux.Keys("C-c");
+}
+
+struct SoundCase {
+  const char* name;
+  const char* driver;
+  bool mute;
+  bool notice;
+};
+
+class TerminalSound : public testing::TestWithParam<SoundCase> {};
+
+// Sound plays on a device when there is one; without one the run is silent after one line
+// on standard error; --mute asks for no device at all. The run is the same either way.
+TEST_P(TerminalSound, OneLineNoticeOnlyWithoutADevice) {
+  const SoundCase c = GetParam();
+  const TempDir dir("tmux-sound");
+  Tmux tmux;
+  std::vector<std::string> args = {"--frontend", "terminal", "--scene", "19", "--autoplay"};
+  if (c.mute) args.push_back("--mute");
+  tmux.Start(dir, 80, 25, std::string("TERM=xterm-256color SDL_AUDIODRIVER=") + c.driver, args);
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 0);
+  const std::string err = ReadFile(dir / "err");
+  if (!c.notice) {
+    EXPECT_EQ(err, "");
+    return;
+  }
+  EXPECT_EQ(err.rfind("kelvorantix-demo: no sound device (", 0), 0u) << err;
+  EXPECT_TRUE(err.ends_with("); running silent\n")) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, TerminalSound,
+    testing::Values(SoundCase{"device", "dummy", false, false},
+                    SoundCase{"no_device", "no-such-driver", false, true},
+                    SoundCase{"muted_without_device", "no-such-driver", true, false},
+                    SoundCase{"muted_with_device", "dummy", true, false}),
+    [](const testing::TestParamInfo<SoundCase>& info) { return info.param.name; });
+
+// The notice comes once the terminal is back: written to the terminal itself, it stays on
+// the main screen for the user to read.
+TEST(TerminalSoundNotice, ToldOnTheRestoredScreen) {
+  const TempDir dir("tmux-sound-notice");
+  Tmux tmux;
+  tmux.Start(dir, 80, 25, "TERM=xterm-256color SDL_AUDIODRIVER=no-such-driver",
+             {"--frontend", "terminal", "--scene", "19", "--autoplay"}, true);
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
+  EXPECT_EQ(tmux.Command("display -p -t kx '#{alternate_on}'"), "0\n");
+  const std::string text = tmux.Text();
+  EXPECT_NE(text.find("kelvorantix-demo: no sound device ("), std::string::npos) << text;
+  EXPECT_NE(text.find("running silent"), std::string::npos) << text;
+}
+
+// Frozen with Ctrl+S and let go again with a sound device open: the run goes on, the
+// resuming key reaching no one and the next key reaching the program.
+TEST(TerminalSoundNotice, PauseWithADeviceResumes) {
+  const TempDir dir("tmux-sound-pause");
+  Tmux tmux;
+  tmux.Start(dir, 80, 25, "TERM=xterm-256color SDL_AUDIODRIVER=dummy",
+             {"--frontend", "terminal", "--scene", "6", "--trace", dir / "trace", "--trace-ops",
+              "PollKey"});
+  ASSERT_TRUE(
+      WaitFor([&] { return tmux.Text().find("Demo of this SUBroutine.") != std::string::npos; }));
+  const std::size_t before = PolledKeys(dir / "trace").size();
+  tmux.Keys("C-s");
+  Sleep(500);
+  tmux.Keys("x");
+  Sleep(300);
+  tmux.Keys("y");
+  ASSERT_TRUE(WaitFor([&] { return PolledKeys(dir / "trace").size() > before; }, 10));
+  const std::vector<std::string> keys = PolledKeys(dir / "trace");
+  EXPECT_EQ(
+      std::vector<std::string>(keys.begin() + static_cast<std::ptrdiff_t>(before), keys.end()),
+      std::vector<std::string>{"y"});
+  tmux.Keys("C-c");
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 20));
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 130);
+  EXPECT_EQ(ReadFile(dir / "err"), "kelvorantix-demo: broken off with Ctrl+C\n");
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,533 @@
+// The window front end in a real window: the real program under a virtual X server, driven
+// with synthetic key presses, watched through screenshots and its operation trace.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "demo/demo.h"
+#include "display/png.h"
+#include "display/render.h"
+#include "app/session.h"
+#include "app/window_host.h"
+
+extern char** environ;
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr double kClock = 12 * 3600.0;  // --clock 12:00:00, so both runs draw the same
+constexpr int kPictureScene = 11;       // ends on a still screen waiting for a key
+constexpr int kKeyScene = 14;           // reads keys until Esc
+
+// A child process with a deadline; killed when the object goes.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+        const fs::path& output) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // The given variables replace the inherited ones of the same name.
+    const auto named = [](const std::string& entry) {
+      return entry.substr(0, entry.find('=') + 1);
+    };
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& given) {
+        return named(given) == named(entry);
+      });
+      if (!replaced) environment.push_back(entry);
+    }
+    environment.insert(environment.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  // Asked to end first, so that an X server takes its socket and lock file with it.
+  ~Child() {
+    if (pid_ <= 0 || code_) return;
+    kill(pid_, SIGTERM);
+    if (!Wait(2000ms)) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  bool running() {
+    Poll();
+    return pid_ > 0 && !code_;
+  }
+  // The exit code, or nullopt when it has not ended within the limit (then it is killed).
+  std::optional<int> Wait(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!code_ && std::chrono::steady_clock::now() < until) {
+      Poll();
+      if (!code_) std::this_thread::sleep_for(20ms);
+    }
+    return code_;
+  }
+
+ private:
+  void Poll() {
+    if (pid_ <= 0 || code_) return;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+  }
+  pid_t pid_ = -1;
+  std::optional<int> code_;
+};
+
+bool OnPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The output of a short shell command, bounded by a timeout.
+std::string Shell(const std::string& display, const std::string& command, int* status = nullptr) {
+  const std::string line = "DISPLAY=" + display + " timeout 20 sh -c '" + command + "' 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = popen(line.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    const int code = pclose(pipe);
+    if (status) *status = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
+  }
+  return out;
+}
+
+template <class Check>
+bool WaitFor(Check check, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (check()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return check();
+}
+
+// The picture the renderer makes at the first key wait of a scene, in both blink phases,
+// worked out in this process on a machine started like the program's.
+class ReferenceHost : public Session {
+ public:
+  ReferenceHost(const RunOptions& options, int scene) : Session(options), scene_(scene) {}
+  // The scene's key wait is taken as still once the program has asked for a key for a
+  // second of emulated time.
+  void SceneChanged(Console& con, int scene) override {
+    if (scene == scene_) start = con.seconds();
+  }
+  void OnIdlePoll(Console& con, bool polling) override {
+    if (live() && con.scene() == scene_) {
+      if (!idle_since_) idle_since_ = con.now();
+      if (con.now() - *idle_since_ < kUnitsPerSecond) return;
+      RenderScreen(con, true, shown);
+      RenderScreen(con, false, hidden);
+      reached = true;
+      throw StopRun{0, "reached"};
+    }
+    Session::OnIdlePoll(con, polling);
+  }
+  Picture shown, hidden;
+  bool reached = false;
+  double start = 0;
+
+ private:
+  int scene_;
+  std::optional<int64_t> idle_since_;
+};
+
+struct Reference {
+  bool reached = false;
+  Picture shown, hidden;
+  double start = 0;  // emulated seconds at the scene's start, the same in every run
+};
+
+Reference ReferenceAt(int scene) {
+  RunOptions options;
+  options.start_scene = scene;
+  options.clock = kClock;
+  ConsoleOptions console;
+  console.start_clock = kClock;
+  Console con(console);
+  ReferenceHost host(options, scene);
+  con.SetHost(&host);
+  RunDemonstration(con);
+  con.SetHost(nullptr);
+  return {host.reached, host.shown, host.hidden, host.start};
+}
+
+bool SamePicture(const Picture& a, const Picture& b) {
+  return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+}
+
+// The client message of the X protocol, laid out as libX11 lays it out; its header is kept
+// out of this file because its macros clash with the test framework's names.
+struct XClientMessage {
+  int type;
+  unsigned long serial;
+  int send_event;
+  void* display;
+  unsigned long window;
+  unsigned long message_type;
+  int format;
+  long data[5];
+};
+union XAnyEvent {
+  XClientMessage client;
+  long pad[24];
+};
+constexpr int kClientMessage = 33;
+
+// Sends the window manager's close request, as a title bar's close button does.
+bool RequestClose(const std::string& display, unsigned long window) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (x11 == nullptr) return false;
+  auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+  auto atom =
+      reinterpret_cast<unsigned long (*)(void*, const char*, int)>(dlsym(x11, "XInternAtom"));
+  auto send = reinterpret_cast<int (*)(void*, unsigned long, int, long, XAnyEvent*)>(
+      dlsym(x11, "XSendEvent"));
+  auto flush = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XFlush"));
+  auto close = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
+  void* dpy = open ? open(display.c_str()) : nullptr;
+  if (dpy == nullptr) {
+    dlclose(x11);
+    return false;
+  }
+  XAnyEvent event{};
+  event.client.type = kClientMessage;
+  event.client.window = window;
+  event.client.message_type = atom(dpy, "WM_PROTOCOLS", 0);
+  event.client.format = 32;
+  event.client.data[0] = static_cast<long>(atom(dpy, "WM_DELETE_WINDOW", 0));
+  send(dpy, window, 0, 0, &event);
+  flush(dpy);
+  close(dpy);
+  dlclose(x11);
+  return true;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(OnPath("xdotool") && OnPath("import")) << "xdotool and ImageMagick are needed";
+    dir_ = fs::temp_directory_path() /
+           ("kx-window-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    for (int n = 80 + getpid() % 100; n < 400; ++n) {
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+          fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+        continue;
+      }
+      display_ = ":" + std::to_string(n);
+      xvfb_ = std::make_unique<Child>(std::vector<std::string>{"Xvfb", display_, "-screen", "0",
+                                                               "1024x768x24", "-nolisten", "tcp"},
+                                      std::vector<std::string>{}, dir_ / "xvfb.log");
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (WaitFor([&] { return fs::exists(socket) || !xvfb_->running(); }, 10s) && xvfb_->running())
+        return;
+      xvfb_.reset();
+    }
+    FAIL() << "could not start Xvfb";
+  }
+  void TearDown() override {
+    demo_.reset();
+    xvfb_.reset();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  void StartDemo(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    args.insert(args.begin(),
+                {KX_DEMO_BINARY, "--frontend", "window", "--clock", "12:00:00", "--scale", "1",
+                 "--mute", "--trace", (dir_ / "trace.jsonl").string(), "--trace-ops", "PollKey"});
+    // In sanitizer builds the display and bus libraries leave allocations behind at exit
+    // that are none of the program's; leak checking would turn every exit code into 1.
+    env.insert(env.end(), {"DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=0"});
+    demo_ = std::make_unique<Child>(args, env, dir_ / "demo.log");
+    ASSERT_TRUE(demo_->started());
+  }
+
+  // The window's id once its title names the scene.
+  unsigned long WindowAt(int scene) {
+    const std::string title = "Kelvorantix Effects - " + std::to_string(scene) + "/19";
+    std::string id;
+    WaitFor(
+        [&] {
+          id = Shell(display_, "xdotool search --name \"" + title + "\" | head -1");
+          return !id.empty() || !demo_->running();
+        },
+        30s);
+    return id.empty() ? 0 : std::stoul(id);
+  }
+
+  // Waits until the window shows the reference picture (in either blink phase) at the
+  // monitor's shape; returns the last screenshot taken.
+  Picture WaitForPicture(unsigned long window, const Reference& reference) {
+    return WaitForPicture(window, ShapeForDisplay(reference.shown, 640, 480),
+                          ShapeForDisplay(reference.hidden, 640, 480));
+  }
+  Picture WaitForPicture(unsigned long window, const Picture& shown, const Picture& hidden) {
+    const fs::path path = dir_ / "shot.png";
+    Picture shot;
+    WaitFor(
+        [&] {
+          Shell(display_, "import -window " + std::to_string(window) + " " + path.string());
+          std::string error;
+          if (!ReadPng(path, shot, &error)) shot = {};
+          return SamePicture(shot, shown) || SamePicture(shot, hidden) || !demo_->running();
+        },
+        90s);
+    return shot;
+  }
+
+  // Types on the window; the first time, after giving the program a moment to learn that it
+  // has the keyboard (key events before that do not reach it).
+  void Keys(unsigned long window, const std::string& keys) {
+    if (focused_ != window) {
+      Shell(display_, "xdotool windowfocus --sync " + std::to_string(window));
+      std::this_thread::sleep_for(500ms);
+      focused_ = window;
+    }
+    Shell(display_, "xdotool key --delay 80 " + keys);
+  }
+
+  // The polls that found a key. Most of a trace is polls that found none; they are passed
+  // over unparsed, which keeps the reading quick in sanitizer builds too.
+  std::vector<nlohmann::json> Trace() {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(dir_ / "trace.jsonl");
+    // While the program runs, the last line may be only partly written.
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("\"result\":\"\"}") != std::string::npos) continue;
+      auto parsed = nlohmann::json::parse(line, nullptr, false);
+      if (!parsed.is_discarded()) lines.push_back(std::move(parsed));
+    }
+    return lines;
+  }
+  // The keys the program read from `since` (emulated seconds) on.
+  std::vector<std::pair<double, std::string>> KeysRead(double since) {
+    std::vector<std::pair<double, std::string>> keys;
+    for (const auto& line : Trace()) {
+      const std::string key = line["result"];
+      const double t = line["t"];
+      if (!key.empty() && t >= since) keys.emplace_back(t, key);
+    }
+    return keys;
+  }
+  // What the program said, for the failure messages.
+  std::string DemoLog() {
+    std::ifstream in(dir_ / "demo.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool WindowGone() {
+    int status = 0;
+    const std::string found = Shell(display_, "xdotool search --name Kelvorantix", &status);
+    return found.empty();
+  }
+
+  fs::path dir_;
+  std::string display_;
+  unsigned long focused_ = 0;
+  std::unique_ptr<Child> xvfb_;
+  std::unique_ptr<Child> demo_;
+};
+
+TEST_F(WindowTest, WindowShowsTheRenderersPictureAtTheMonitorsShape) {
+  const Reference reference = ReferenceAt(kPictureScene);
+  ASSERT_TRUE(reference.reached) << "scene " << kPictureScene << " never waits for a key";
+  StartDemo({"--scene", std::to_string(kPictureScene)});
+  const unsigned long window = WindowAt(kPictureScene);
+  ASSERT_NE(window, 0u) << "no window for scene " << kPictureScene;
+  const Picture shot = WaitForPicture(window, reference);
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480) << "a 4:3 window at scale 1";
+  EXPECT_TRUE(SamePicture(shot, ShapeForDisplay(reference.shown, 640, 480)) ||
+              SamePicture(shot, ShapeForDisplay(reference.hidden, 640, 480)))
+      << "the window never showed the renderer's picture";
+  Keys(window, "ctrl+c");
+  EXPECT_EQ(demo_->Wait(10s), 130);
+}
+
+// The picture in a window of width x height: a 4:3 frame of frame_width at (x, y), black
+// around it.
+Picture InWindow(const Picture& picture, int width, int height, int x, int y, int frame_width) {
+  const Picture frame = ShapeForDisplay(picture, frame_width, frame_width * 3 / 4);
+  Picture out{width, height, std::vector<uint8_t>(static_cast<std::size_t>(width * height * 3))};
+  for (int row = 0; row < frame.height; ++row) {
+    std::copy_n(frame.rgb.begin() + row * frame.width * 3, frame.width * 3,
+                out.rgb.begin() + ((y + row) * width + x) * 3);
+  }
+  return out;
+}
+
+// With a graphics card the window goes through SDL's renderer, without one (as under the
+// virtual X server) through its own pixels, unless a renderer is asked for by name.
+struct Output {
+  const char* name;
+  std::vector<std::string> env;
+  // Where a frame pixel's centre falls on the edge between two picture pixels, an OpenGL
+  // may take either.
+  bool exact_at_ties;
+};
+
+void PrintTo(const Output& output, std::ostream* out) {
+  *out << output.name;
+}
+
+class WindowOutputTest : public WindowTest, public ::testing::WithParamInterface<Output> {};
+
+TEST_P(WindowOutputTest, PictureStaysExactThroughResizing) {
+  const Reference reference = ReferenceAt(kPictureScene);
+  ASSERT_TRUE(reference.reached);
+  StartDemo({"--scene", std::to_string(kPictureScene)}, GetParam().env);
+  const unsigned long window = WindowAt(kPictureScene);
+  ASSERT_NE(window, 0u) << DemoLog();
+  const Picture shot = WaitForPicture(window, reference);
+  ASSERT_TRUE(SamePicture(shot, ShapeForDisplay(reference.shown, 640, 480)) ||
+              SamePicture(shot, ShapeForDisplay(reference.hidden, 640, 480)))
+      << DemoLog();
+  struct Size {
+    int width, height;
+    int x, y, frame_width;
+    bool ties;
+  };
+  // Black bars where the window is not 4:3; a whole multiple of 640 x 480 when the window
+  // has little more room than that. Frames a multiple of 128 wide have no ties.
+  for (const Size& size : {Size{900, 576, 66, 0, 768, false}, Size{700, 720, 30, 120, 640, false},
+                           Size{512, 400, 0, 8, 512, false}, Size{1000, 600, 100, 0, 800, true}}) {
+    if (size.ties && !GetParam().exact_at_ties) continue;
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    // Kept at the screen's corner: screenshots hold only what lies on the screen.
+    Shell(display_, "xdotool windowmove " + std::to_string(window) + " 0 0");
+    Shell(display_, "xdotool windowsize " + std::to_string(window) + " " +
+                        std::to_string(size.width) + " " + std::to_string(size.height));
+    const Picture shown =
+        InWindow(reference.shown, size.width, size.height, size.x, size.y, size.frame_width);
+    const Picture hidden =
+        InWindow(reference.hidden, size.width, size.height, size.x, size.y, size.frame_width);
+    const Picture resized = WaitForPicture(window, shown, hidden);
+    EXPECT_TRUE(SamePicture(resized, shown) || SamePicture(resized, hidden))
+        << "a " << resized.width << "x" << resized.height << " screenshot";
+  }
+  Keys(window, "ctrl+c");
+  EXPECT_EQ(demo_->Wait(10s), 130);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WindowOutputTest,
+                         ::testing::Values(Output{"WindowPixels", {}, true},
+                                           Output{"Renderer", {"SDL_RENDER_DRIVER=opengl"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, HostKeysArriveAsPcKeys) {
+  const Reference reference = ReferenceAt(kKeyScene);
+  ASSERT_TRUE(reference.reached) << "scene " << kKeyScene << " never waits for a key";
+  StartDemo({"--scene", std::to_string(kKeyScene)});
+  const unsigned long window = WindowAt(kKeyScene);
+  ASSERT_NE(window, 0u);
+  WaitForPicture(window, reference);  // now the program is reading keys
+  Keys(window, "a shift+b space Up Prior Next F1 F10 Delete Tab BackSpace Return");
+  WaitFor([&] { return KeysRead(reference.start).size() >= 12; }, 90s);
+  Keys(window, "ctrl+c");
+  ASSERT_EQ(demo_->Wait(10s), 130);
+  std::vector<std::string> read;
+  for (const auto& [t, key] : KeysRead(reference.start)) read.push_back(key);
+  const std::vector<std::string> expected = {"a",
+                                             "B",
+                                             " ",
+                                             std::string("\0H", 2),
+                                             std::string("\0I", 2),
+                                             std::string("\0Q", 2),
+                                             std::string("\0;", 2),
+                                             std::string("\0D", 2),
+                                             std::string("\0S", 2),
+                                             "\t",
+                                             "\b",
+                                             "\r"};
+  EXPECT_EQ(read, expected);
+  EXPECT_TRUE(WindowGone());
+}
+
+TEST_F(WindowTest, PauseFreezesTheMachineUntilTheNextKey) {
+  const Reference reference = ReferenceAt(kKeyScene);
+  ASSERT_TRUE(reference.reached) << "scene " << kKeyScene << " never waits for a key";
+  StartDemo({"--scene", std::to_string(kKeyScene)});
+  const unsigned long window = WindowAt(kKeyScene);
+  ASSERT_NE(window, 0u);
+  WaitForPicture(window, reference);
+  Keys(window, "p Pause");
+  std::this_thread::sleep_for(2s);  // frozen: emulated time must not move meanwhile
+  Keys(window, "x");                // resumes, reaches no buffer
+  Keys(window, "y");
+  WaitFor([&] { return KeysRead(reference.start).size() >= 2; }, 90s);
+  Keys(window, "ctrl+c");
+  ASSERT_EQ(demo_->Wait(10s), 130);
+  const auto keys = KeysRead(reference.start);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].second, "p");
+  EXPECT_EQ(keys[1].second, "y");
+  EXPECT_LT(keys[1].first - keys[0].first, 1.5) << "emulated time ran on while paused";
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheRunWithCode130) {
+  StartDemo({"--loop"});
+  std::string id;
+  WaitFor(
+      [&] {
+        id = Shell(display_, "xdotool search --name \"Kelvorantix Effects\" | head -1");
+        return !id.empty() || !demo_->running();
+      },
+      30s);
+  ASSERT_FALSE(id.empty()) << DemoLog();
+  ASSERT_TRUE(RequestClose(display_, std::stoul(id)));
+  EXPECT_EQ(demo_->Wait(10s), 130);
+  EXPECT_TRUE(WindowGone());
+}
+
+TEST_F(WindowTest, CtrlCEndsTheRunWithCode130) {
+  StartDemo({"--loop"});
+  std::string id;
+  WaitFor(
+      [&] {
+        id = Shell(display_, "xdotool search --name \"Kelvorantix Effects\" | head -1");
+        return !id.empty() || !demo_->running();
+      },
+      30s);
+  ASSERT_FALSE(id.empty()) << DemoLog();
+  Keys(std::stoul(id), "ctrl+c");
+  EXPECT_EQ(demo_->Wait(10s), 130);
+  EXPECT_TRUE(WindowGone());
+}
+
+}  // namespace
+}  // namespace kx

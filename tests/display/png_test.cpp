@@ -1,0 +1,143 @@
+#include "display/png.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "support/machine.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 3 x 2 picture with a different colour in every pixel.
+Picture SmallPicture() {
+  Picture picture;
+  picture.width = 3;
+  picture.height = 2;
+  picture.rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 255, 255, 17, 34, 51};
+  return picture;
+}
+
+class PngTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kx_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+// Reads the file with libpng's classic interface, independently of ReadPng.
+struct Header {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int bit_depth = 0;
+  int colour_type = 0;
+};
+Header ReadHeader(const std::string& path) {
+  Header header;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return header;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &header.width, &header.height, &header.bit_depth, &header.colour_type,
+                 nullptr, nullptr, nullptr);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return header;
+}
+
+TEST_F(PngTest, WritesAnRgbFileThatReadsBackTheSame) {
+  const std::string path = PathOf("small.png");
+  std::string error;
+  ASSERT_TRUE(WritePng(path, SmallPicture(), &error)) << error;
+  const Header header = ReadHeader(path);
+  EXPECT_EQ(header.width, 3u);
+  EXPECT_EQ(header.height, 2u);
+  EXPECT_EQ(header.bit_depth, 8);
+  EXPECT_EQ(header.colour_type, PNG_COLOR_TYPE_RGB);
+  Picture back;
+  ASSERT_TRUE(ReadPng(path, back, &error)) << error;
+  EXPECT_EQ(back.width, 3);
+  EXPECT_EQ(back.height, 2);
+  EXPECT_EQ(back.rgb, SmallPicture().rgb);
+}
+
+TEST_F(PngTest, ScaledPictureTurnsEveryPixelIntoASquare) {
+  const std::string path = PathOf("scaled.png");
+  std::string error;
+  ASSERT_TRUE(WritePng(path, SmallPicture(), &error, 3)) << error;
+  Picture back;
+  ASSERT_TRUE(ReadPng(path, back, &error)) << error;
+  ASSERT_EQ(back.width, 9);
+  ASSERT_EQ(back.height, 6);
+  const Picture small = SmallPicture();
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_EQ(back.rgb[static_cast<std::size_t>((y * 9 + x) * 3 + channel)],
+                  small.rgb[static_cast<std::size_t>(((y / 3) * 3 + x / 3) * 3 + channel)])
+            << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(ScalePicture(small, 1).rgb, small.rgb);
+  EXPECT_EQ(ScalePicture(small, 0).width, 3);
+}
+
+TEST_F(PngTest, RenderedScreenSurvivesTheRoundTrip) {
+  Console con;
+  con.SetColors(14, 1);
+  con.PutText("Kelvorantix");
+  Picture picture;
+  RenderScreen(con, true, picture);
+  const std::string path = PathOf("screen.png");
+  std::string error;
+  ASSERT_TRUE(WritePng(path, picture, &error)) << error;
+  Picture back;
+  ASSERT_TRUE(ReadPng(path, back, &error)) << error;
+  EXPECT_EQ(back.width, 640);
+  EXPECT_EQ(back.height, 350);
+  EXPECT_EQ(back.rgb, picture.rgb);
+}
+
+TEST_F(PngTest, FailuresAreReportedAndLeaveNoFile) {
+  std::string error;
+  const std::string missing_dir = PathOf("no/such/dir/x.png");
+  EXPECT_FALSE(WritePng(missing_dir, SmallPicture(), &error));
+  EXPECT_NE(error.find("x.png"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(missing_dir));
+
+  Picture broken = SmallPicture();
+  broken.rgb.pop_back();
+  error.clear();
+  EXPECT_FALSE(WritePng(PathOf("broken.png"), broken, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::exists(PathOf("broken.png")));
+  EXPECT_FALSE(WritePng(PathOf("empty.png"), Picture{}, nullptr));
+
+  const std::string not_png = PathOf("text.png");
+  std::ofstream(not_png) << "not a picture";
+  Picture back;
+  error.clear();
+  EXPECT_FALSE(ReadPng(not_png, back, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(ReadPng(PathOf("absent.png"), back, &error));
+}
+
+}  // namespace
+}  // namespace kx
