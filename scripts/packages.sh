@@ -1,20 +1,38 @@
-# The Debian 12 packages the project needs to build, run and test; installs what is missing.
-# Sourced by scripts/demo and scripts/test.
-KX_PACKAGES=(
+# The Debian 12 packages the project needs; installs what is missing.
+# Sourced by scripts/demo (building and running) and scripts/test (also the tests).
+# With KX_PACKAGES_DRY_RUN=1 nothing is installed: the missing packages are only listed, on a
+# line starting "Would install:".
+
+# What building and running the demonstration needs.
+KX_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   zlib1g-dev libpng-dev libsdl2-dev libchafa-dev libcli11-dev nlohmann-json3-dev
-  libgtest-dev libbenchmark-dev
   console-data
+)
+
+# What the tests and benchmarks need besides.
+KX_TEST_PACKAGES=(
+  libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tmux procps
 )
 
-kx_install_missing() {
-  local missing=()
-  for package in "${KX_PACKAGES[@]}"; do
+kx_missing_packages() {
+  local package
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-      missing+=("$package")
+      echo "$package"
   done
+}
+
+# Installs those of the named packages that are missing.
+kx_install_missing() {
+  local missing
+  mapfile -t missing < <(kx_missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "${KX_PACKAGES_DRY_RUN:-0}" = 1 ]; then
+    echo "Would install: ${missing[*]}"
+    return 0
+  fi
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   echo "Installing: ${missing[*]}"
