@@ -13,7 +13,7 @@ KX_BUILD_PACKAGES=(
 # What the tests and benchmarks need besides.
 KX_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick tmux procps
+  xvfb xauth xdotool imagemagick tmux procps git
 )
 
 kx_missing_packages() {
