@@ -29,6 +29,19 @@ bool ValidGrid(int mode, int columns, int rows) {
   }
 }
 
+// The grids a mode offers, for the refusal of any other.
+std::string GridsOf(int mode) {
+  if (mode == 0) return "mode 0: 80 x 25, 80 x 43 or 40 x 25";
+  if (mode == 8) return "mode 8: 80 x 25";
+  return "mode 9: 80 x 25 or 80 x 43";
+}
+
+// The refusal of a cell outside the grid names the coordinate that lies outside.
+std::string OffGrid(const char* op, int row, int column, int rows, int columns) {
+  if (row < 1 || row > rows) return Refusal(op, "row", row, "rows " + Range(1, rows));
+  return Refusal(op, "column", column, "columns " + Range(1, columns));
+}
+
 uint64_t SplitMix(uint64_t& state) {
   state += 0x9E3779B97F4A7C15ull;
   uint64_t z = state;
@@ -87,7 +100,9 @@ void Console::WriteBiosBytes() {
 
 void Console::SetScreenMode(int16_t mode) {
   if (Traced("SetScreenMode")) Trace("SetScreenMode", {int{mode}});
-  if (mode != 0 && mode != 8 && mode != 9) IllegalFunctionCall("SetScreenMode");
+  if (mode != 0 && mode != 8 && mode != 9) {
+    IllegalFunctionCall(Refusal("SetScreenMode", "mode", mode, "modes 0, 8 and 9"));
+  }
   if (mode == mode_) return;
   const int columns = (mode == 0 && columns_ == 40) ? 40 : 80;
   SetUpScreen(mode, columns, 25);
@@ -95,7 +110,10 @@ void Console::SetScreenMode(int16_t mode) {
 
 void Console::SetTextSize(int16_t columns, int16_t rows) {
   if (Traced("SetTextSize")) Trace("SetTextSize", {int{columns}, int{rows}});
-  if (!ValidGrid(mode_, columns, rows)) IllegalFunctionCall("SetTextSize");
+  if (!ValidGrid(mode_, columns, rows)) {
+    IllegalFunctionCall("SetTextSize " + std::to_string(columns) + " x " + std::to_string(rows) +
+                        " (" + GridsOf(mode_) + ")");
+  }
   if (columns == columns_ && rows == rows_) return;
   SetUpScreen(mode_, columns, rows);
 }
@@ -107,8 +125,12 @@ void Console::SetColors(std::optional<int16_t> fore, std::optional<int16_t> back
   const bool text = mode_ == 0;
   const int max_fore = text ? 31 : 15;
   const int max_back = text ? 15 : (mode_ == 9 ? 63 : 15);
-  if (fore && (*fore < 0 || *fore > max_fore)) IllegalFunctionCall("SetColors");
-  if (back && (*back < 0 || *back > max_back)) IllegalFunctionCall("SetColors");
+  if (fore && (*fore < 0 || *fore > max_fore)) {
+    IllegalFunctionCall(Refusal("SetColors", "foreground", *fore, Range(0, max_fore)));
+  }
+  if (back && (*back < 0 || *back > max_back)) {
+    IllegalFunctionCall(Refusal("SetColors", "background", *back, Range(0, max_back)));
+  }
   if (fore) fore_ = *fore;
   if (back) {
     back_ = *back;
@@ -150,7 +172,7 @@ void Console::ClearCells() {
 void Console::LocateCursor(int16_t row, int16_t column) {
   if (Traced("LocateCursor")) Trace("LocateCursor", {int{row}, int{column}});
   if (row < 1 || row > rows_ || column < 1 || column > columns_) {
-    IllegalFunctionCall("LocateCursor");
+    IllegalFunctionCall(OffGrid("LocateCursor", row, column, rows_, columns_));
   }
   cursor_row_ = row;
   cursor_column_ = column;
@@ -281,7 +303,7 @@ int16_t Console::CursorColumn() {
 int16_t Console::ScreenCharAt(int16_t row, int16_t column) {
   if (row < 1 || row > rows_ || column < 1 || column > columns_) {
     if (Traced("ScreenCharAt")) Trace("ScreenCharAt", {int{row}, int{column}});
-    IllegalFunctionCall("ScreenCharAt");
+    IllegalFunctionCall(OffGrid("ScreenCharAt", row, column, rows_, columns_));
   }
   int code = 0;
   if (mode_ == 0) {
@@ -410,8 +432,12 @@ float Console::ClockSeconds() {
 
 void Console::PlayTone(int32_t frequency, float duration) {
   if (Traced("PlayTone")) Trace("PlayTone", {int64_t{frequency}, duration});
-  if (!(duration >= 0.0f) || duration >= 65536.0f) IllegalFunctionCall("PlayTone");
-  if (frequency != 0 && (frequency < 37 || frequency > 32767)) IllegalFunctionCall("PlayTone");
+  if (!(duration >= 0.0f) || duration >= 65536.0f) {
+    IllegalFunctionCall(Refusal("PlayTone", "duration", duration, "0 to below 65536 ticks"));
+  }
+  if (frequency != 0 && (frequency < 37 || frequency > 32767)) {
+    IllegalFunctionCall(Refusal("PlayTone", "frequency", frequency, "0, or 37 to 32767"));
+  }
   Charge(Cost::kTone);
   if (duration == 0.0f) {
     // Silence at once: cut the sounding tone and forget the waiting one.
@@ -480,7 +506,7 @@ int16_t Console::ScreenRows() {
 int16_t Console::PeekVideo(int32_t offset) {
   if (offset < 0 || offset >= kVideoBytes) {
     if (Traced("PeekVideo")) Trace("PeekVideo", {int64_t{offset}});
-    IllegalFunctionCall("PeekVideo");
+    IllegalFunctionCall(Refusal("PeekVideo", "offset", offset, Range(0, kVideoBytes - 1)));
   }
   const int value = video_[static_cast<std::size_t>(offset)];
   if (Traced("PeekVideo")) Trace("PeekVideo", {int64_t{offset}}, value);
@@ -490,7 +516,9 @@ int16_t Console::PeekVideo(int32_t offset) {
 
 void Console::PokeVideo(int32_t offset, int32_t value) {
   if (Traced("PokeVideo")) Trace("PokeVideo", {int64_t{offset}, int64_t{value}});
-  if (offset < 0 || offset >= kVideoBytes) IllegalFunctionCall("PokeVideo");
+  if (offset < 0 || offset >= kVideoBytes) {
+    IllegalFunctionCall(Refusal("PokeVideo", "offset", offset, Range(0, kVideoBytes - 1)));
+  }
   video_[static_cast<std::size_t>(offset)] = static_cast<uint8_t>(value & 0xFF);
   MarkVideoOffset(offset);
   Charge(Cost::kVideoByte);
@@ -499,7 +527,10 @@ void Console::PokeVideo(int32_t offset, int32_t value) {
 uint16_t Console::StringOffset(const std::string& text) {
   if (text.empty()) return 0;
   const auto length = static_cast<uint32_t>(text.size());
-  if (length > string_space_.size() - 16) IllegalFunctionCall("string space");
+  if (length > string_space_.size() - 16) {
+    IllegalFunctionCall(Refusal("string space", "length", length,
+                                "at most " + std::to_string(string_space_.size() - 16)));
+  }
   if (string_next_ + length > string_space_.size()) string_next_ = 16;
   const uint32_t offset = string_next_;
   std::copy(text.begin(), text.end(), string_space_.begin() + offset);

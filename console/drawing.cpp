@@ -48,7 +48,7 @@ std::vector<Point> EllipseOffsets(int rx, int ry) {
 // Angles beyond a full turn are taken modulo a turn; a full turn itself stays, so that
 // 0 to 2 pi is the whole ellipse.
 double ReduceAngle(double angle) {
-  if (!std::isfinite(angle)) IllegalFunctionCall("DrawCircle");
+  if (!std::isfinite(angle)) IllegalFunctionCall(Refusal("DrawCircle", "angle", angle, "finite"));
   return angle > kTwoPi + kTurnSlack ? std::fmod(angle, kTwoPi) : angle;
 }
 
@@ -69,7 +69,7 @@ bool OnArc(int dx, int dy, double start, double span) {
 
 void Console::DrawLine(float x1, float y1, float x2, float y2, int16_t colour) {
   if (Traced("DrawLine")) Trace("DrawLine", {x1, y1, x2, y2, int{colour}});
-  if (mode_ == 0) IllegalFunctionCall("DrawLine");
+  if (mode_ == 0) pixel::NotInTextMode("DrawLine");
   const uint8_t c = pixel::Colour(colour, "DrawLine");
   const int ax = pixel::Coordinate(x1, "DrawLine");
   const int ay = pixel::Coordinate(y1, "DrawLine");
@@ -88,7 +88,7 @@ void Console::DrawLine(float x1, float y1, float x2, float y2, int16_t colour) {
 
 void Console::DrawBox(float x1, float y1, float x2, float y2, int16_t colour) {
   if (Traced("DrawBox")) Trace("DrawBox", {x1, y1, x2, y2, int{colour}});
-  if (mode_ == 0) IllegalFunctionCall("DrawBox");
+  if (mode_ == 0) pixel::NotInTextMode("DrawBox");
   const uint8_t c = pixel::Colour(colour, "DrawBox");
   const int ax = pixel::Coordinate(x1, "DrawBox");
   const int ay = pixel::Coordinate(y1, "DrawBox");
@@ -111,7 +111,7 @@ void Console::DrawBox(float x1, float y1, float x2, float y2, int16_t colour) {
 
 void Console::FillBox(float x1, float y1, float x2, float y2, int16_t colour) {
   if (Traced("FillBox")) Trace("FillBox", {x1, y1, x2, y2, int{colour}});
-  if (mode_ == 0) IllegalFunctionCall("FillBox");
+  if (mode_ == 0) pixel::NotInTextMode("FillBox");
   const uint8_t c = pixel::Colour(colour, "FillBox");
   const int ax = pixel::Coordinate(x1, "FillBox");
   const int ay = pixel::Coordinate(y1, "FillBox");
@@ -143,13 +143,18 @@ void Console::DrawCircle(float cx, float cy, float radius, int16_t colour,
     auto opt = [](std::optional<float> v) { return v ? TraceValue(*v) : TraceValue(); };
     Trace("DrawCircle", {cx, cy, radius, int{colour}, opt(start), opt(end), opt(aspect)});
   }
-  if (mode_ == 0) IllegalFunctionCall("DrawCircle");
+  if (mode_ == 0) pixel::NotInTextMode("DrawCircle");
   const uint8_t c = pixel::Colour(colour, "DrawCircle");
   const int x0 = pixel::Coordinate(cx, "DrawCircle");
   const int y0 = pixel::Coordinate(cy, "DrawCircle");
   const double r = radius;
   const double a = aspect ? double{*aspect} : 4.0 / 3.0 * pixel_height() / kPixelWidth;
-  if (!(r >= 0 && r <= 32767) || !(a > 0 && std::isfinite(a))) IllegalFunctionCall("DrawCircle");
+  if (!(r >= 0 && r <= 32767)) {
+    IllegalFunctionCall(Refusal("DrawCircle", "radius", r, "0 to 32767"));
+  }
+  if (!(a > 0 && std::isfinite(a))) {
+    IllegalFunctionCall(Refusal("DrawCircle", "aspect", a, "above 0, finite"));
+  }
   const int rx = pixel::Coordinate(a > 1 ? r / a : r, "DrawCircle");
   const int ry = pixel::Coordinate(a < 1 ? r * a : r, "DrawCircle");
   const double from = start ? ReduceAngle(std::abs(double{*start})) : 0.0;
@@ -206,7 +211,7 @@ class CommandReader {
   }
   void Expect(char ch) {
     Skip();
-    if (at_ >= text_.size() || text_[at_] != ch) IllegalFunctionCall("DrawTurtle");
+    if (at_ >= text_.size() || text_[at_] != ch) Refuse(std::string("'") + ch + "' expected");
     ++at_;
   }
   // An optionally signed whole number within 16 bits.
@@ -215,18 +220,29 @@ class CommandReader {
     bool negative = false;
     if (NextIsSign()) negative = text_[at_++] == '-';
     if (at_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[at_]))) {
-      IllegalFunctionCall("DrawTurtle");
+      Refuse("number expected");
     }
     int value = 0;
     while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) {
       value = value * 10 + (text_[at_++] - '0');
-      if (value > 32768) IllegalFunctionCall("DrawTurtle");
+      if (value > 32768) Refuse("number beyond -32768 to 32767");
     }
-    if (!negative && value > 32767) IllegalFunctionCall("DrawTurtle");
+    if (!negative && value > 32767) Refuse("number beyond -32768 to 32767");
     return negative ? -value : value;
   }
 
+  // The refusal names the problem and where in the string it lies (1 = first character).
+  [[noreturn]] void Refuse(const std::string& problem) const { RefuseAt(problem, at_ + 1); }
+  // A command letter just read that no command has.
+  [[noreturn]] void RefuseLetter(char letter) const {
+    RefuseAt(std::string("unknown command '") + letter + "'", at_);
+  }
+
  private:
+  [[noreturn]] void RefuseAt(const std::string& problem, std::size_t position) const {
+    IllegalFunctionCall("DrawTurtle " + problem + " at character " + std::to_string(position) +
+                        " of \"" + text_ + "\"");
+  }
   void Skip() {
     while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == ';')) ++at_;
   }
@@ -265,7 +281,7 @@ std::optional<Point> Direction(char letter) {
 // followed by an optional distance. Any other command is refused.
 void Console::DrawTurtle(const std::string& commands) {
   if (Traced("DrawTurtle")) Trace("DrawTurtle", {commands});
-  if (mode_ == 0) IllegalFunctionCall("DrawTurtle");
+  if (mode_ == 0) pixel::NotInTextMode("DrawTurtle");
   Charge(Cost::kStatement);
   CommandReader reader(commands);
   bool blind = false;
@@ -310,7 +326,7 @@ void Console::DrawTurtle(const std::string& commands) {
       const int distance = reader.NextIsNumber() ? reader.Number() : 1;
       move(px + step->x * distance, py + step->y * distance);
     } else {
-      IllegalFunctionCall("DrawTurtle");
+      reader.RefuseLetter(letter);
     }
   }
   Charge(Cost::kPlotPixel, plotted);

@@ -12,7 +12,7 @@ namespace kx {
 // without the fill running on for ever.
 void Console::FloodFill(float x, float y, int16_t fill, int16_t border) {
   if (Traced("FloodFill")) Trace("FloodFill", {x, y, int{fill}, int{border}});
-  if (mode_ == 0) IllegalFunctionCall("FloodFill");
+  if (mode_ == 0) pixel::NotInTextMode("FloodFill");
   const uint8_t paint = pixel::Colour(fill, "FloodFill");
   const uint8_t edge = pixel::Colour(border, "FloodFill");
   const int sx = pixel::Coordinate(x, "FloodFill");

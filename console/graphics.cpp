@@ -138,7 +138,9 @@ void Console::SetPaletteEntry(int16_t attribute, int16_t colour) {
   if (Traced("SetPaletteEntry")) Trace("SetPaletteEntry", {int{attribute}, int{colour}});
   const int colours = mode_ == 8 ? 16 : 64;
   if (attribute < 0 || attribute > 15 || colour < 0 || colour >= colours) {
-    IllegalFunctionCall("SetPaletteEntry");
+    IllegalFunctionCall(attribute < 0 || attribute > 15
+                            ? Refusal("SetPaletteEntry", "attribute", attribute, Range(0, 15))
+                            : Refusal("SetPaletteEntry", "colour", colour, Range(0, colours - 1)));
   }
   palette_[static_cast<std::size_t>(attribute)] = static_cast<uint8_t>(colour);
   damage_.full = true;

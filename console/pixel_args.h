@@ -16,13 +16,22 @@ inline constexpr int kColours = 16;
 // floating-point rounding mode), and must fit in 16 bits as the BASIC run time requires.
 inline int Coordinate(double value, const char* op) {
   const double rounded = std::nearbyint(value);
-  if (!(rounded >= -32768.0 && rounded <= 32767.0)) IllegalFunctionCall(op);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
+    IllegalFunctionCall(Refusal(op, "coordinate", value, "-32768 to 32767"));
+  }
   return static_cast<int>(rounded);
 }
 
 inline uint8_t Colour(int colour, const char* op) {
-  if (colour < 0 || colour >= kColours) IllegalFunctionCall(op);
+  if (colour < 0 || colour >= kColours) {
+    IllegalFunctionCall(Refusal(op, "colour", colour, Range(0, kColours - 1)));
+  }
   return static_cast<uint8_t>(colour);
+}
+
+// The refusal of a drawing operation in the text mode.
+[[noreturn]] inline void NotInTextMode(const char* op) {
+  IllegalFunctionCall(Refusal(op, "in screen mode", 0, "graphics modes 8 and 9 only"));
 }
 
 // Calls plot(x, y) for each point of the line, both end points included.

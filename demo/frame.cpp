@@ -74,7 +74,7 @@ void ShowFatalReport(Console& con, const FatalError& error) {
                 0x1000u + 0x100u * static_cast<unsigned>(con.scene()),
                 static_cast<unsigned>(con.now() & 0xFFFF));
   con.PutLine("");
-  con.PutLine(std::string(error.what()) + " in module " + kModuleName + " at address " + address);
+  con.PutLine(std::string(error.name()) + " in module " + kModuleName + " at address " + address);
   con.PutLine("");
   con.PutText("Hit any key to return to system");
   float pause = 0.5f;

@@ -76,7 +76,10 @@ DemoTexts::DemoTexts() {
 }
 
 std::string DemoTexts::Read() {
-  if (read_ >= static_cast<int>(items_.size())) SubscriptOutOfRange("DemoTexts");
+  if (read_ >= static_cast<int>(items_.size())) {
+    SubscriptOutOfRange(
+        Refusal("DemoTexts", "item", read_ + 1, "items 1 to " + std::to_string(items_.size())));
+  }
   return items_[static_cast<std::size_t>(read_++)];
 }
 

@@ -16,14 +16,15 @@ namespace kx {
 
 // The characters from position start (1 = first) on, at most count of them.
 inline std::string Substring(const std::string& text, int start, int count) {
-  if (start < 1 || count < 0) IllegalFunctionCall("substring");
+  if (start < 1) IllegalFunctionCall(Refusal("substring", "start", start, "1 or more"));
+  if (count < 0) IllegalFunctionCall(Refusal("substring", "count", count, "0 or more"));
   const auto from = static_cast<std::size_t>(start - 1);
   if (from >= text.size()) return {};
   return text.substr(from, static_cast<std::size_t>(count));
 }
 
 inline std::string Repeat(int count, char ch) {
-  if (count < 0) IllegalFunctionCall("repeat");
+  if (count < 0) IllegalFunctionCall(Refusal("repeat", "count", count, "0 or more"));
   return std::string(static_cast<std::size_t>(count), ch);
 }
 
@@ -32,7 +33,7 @@ inline std::string Spaces(int count) {
 }
 
 inline std::string Chr(int code) {
-  if (code < 0 || code > 255) IllegalFunctionCall("character");
+  if (code < 0 || code > 255) IllegalFunctionCall(Refusal("character", "code", code, "0 to 255"));
   return std::string(1, static_cast<char>(static_cast<uint8_t>(code)));
 }
 

@@ -7,13 +7,18 @@ namespace kx {
 namespace {
 
 void CheckSlot(int slot) {
-  if (slot < 0 || slot >= SaveAreaSlots::kSlots) SubscriptOutOfRange("save area slot");
+  if (slot < 0 || slot >= SaveAreaSlots::kSlots) {
+    SubscriptOutOfRange(Refusal("save area", "slot", slot, Range(0, SaveAreaSlots::kSlots - 1)));
+  }
 }
 
 // The saved byte for a video offset: the slots are indexed by absolute offset.
 int32_t& SavedByte(SaveAreaSlots& slots, int slot, int offset) {
   CheckSlot(slot);
-  if (offset < 0 || offset > SaveAreaSlots::kLastOffset) SubscriptOutOfRange("save area offset");
+  if (offset < 0 || offset > SaveAreaSlots::kLastOffset) {
+    SubscriptOutOfRange(
+        Refusal("save area", "offset", offset, Range(0, SaveAreaSlots::kLastOffset)));
+  }
   const auto index = static_cast<std::size_t>(slot * (SaveAreaSlots::kLastOffset + 1) + offset);
   return slots.area[index];
 }

@@ -224,7 +224,7 @@ TEST_F(TextScreen, RefusedValuesAreIllegalFunctionCalls) {
       ADD_FAILURE() << "case " << i << " was accepted";
     } catch (const FatalError& error) {
       EXPECT_EQ(error.kind(), FatalKind::kIllegalFunctionCall) << "case " << i;
-      EXPECT_STREQ(error.what(), "Illegal function call");
+      EXPECT_STREQ(error.name(), "Illegal function call");
     }
   }
 }

@@ -29,7 +29,7 @@ TEST(FatalError, ReportEndsTheProgramWithExitCode255AfterAKey) {
       },
       &message);
   EXPECT_EQ(code, 255);
-  EXPECT_EQ(message, "Illegal function call");
+  EXPECT_EQ(message, "Illegal function call: LocateCursor row 0 (rows 1 to 25)");
   EXPECT_EQ(Trimmed(RowText(con, 1)), "before");
   const std::string report = Trimmed(RowText(con, 2));
   EXPECT_EQ(report.rfind("Illegal function call in module KXEFDEMO at address ", 0), 0u) << report;

@@ -187,7 +187,7 @@ TEST_F(CenterPrintTest, PositionsOffTheGridAreFatal) {
       ADD_FAILURE() << "no fatal error";
     } catch (const FatalError& error) {
       EXPECT_EQ(error.kind(), FatalKind::kIllegalFunctionCall);
-      EXPECT_STREQ(error.what(), "Illegal function call");
+      EXPECT_STREQ(error.name(), "Illegal function call");
     }
   }
 }

@@ -64,6 +64,10 @@ void ExpectSameRun(const FaceCase& c) {
   ExpectSameMachine(ref, face);
 }
 
+void PrintTo(const FaceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class OptionsFace : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P(OptionsFace, ReachesTheSameMachineAsTheByReferenceRoutine) {
