@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "console/keys.h"
+#include "demo/demo.h"
 #include "display/png.h"
 #include "sound/speaker_output.h"
 #include "window/output.h"
@@ -25,28 +26,6 @@ constexpr int kDisplayHeight = 480;
 constexpr double kMaxLag = 0.25;        // behind the wall clock by more: stop catching up
 constexpr double kNoticeSeconds = 3.0;  // how long a saved screenshot's name stays in the title
 constexpr int kFastForwardPumpFrames = 64;
-
-constexpr std::array<const char*, 19> kSceneTitles = {
-    "Title screen",
-    "Welcome",
-    "Big letter alphabet",
-    "Big letter styles",
-    "TeleType directions",
-    "TeleType steps",
-    "EGA colours and blinking",
-    "Moving and shot letters",
-    "Windows introduced",
-    "Opening and clearing windows",
-    "TextBox",
-    "Overlapping windows",
-    "Column slides",
-    "Scrolling text windows",
-    "Scrolling messages",
-    "The routines",
-    "Credits",
-    "Dedication",
-    "Widget and end message",
-};
 
 double WallSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -530,29 +509,6 @@ std::unique_ptr<Session> OpenWindowHost(const RunOptions& options, std::string* 
   auto host = std::make_unique<WindowHost>(options);
   if (!host->Open(error)) return nullptr;
   return host;
-}
-
-std::string SceneTitle(int scene) {
-  if (scene < 1 || scene > static_cast<int>(kSceneTitles.size())) return "";
-  return kSceneTitles[static_cast<std::size_t>(scene - 1)];
-}
-
-Picture ShapeForDisplay(const Picture& picture, int width, int height) {
-  Picture out;
-  out.width = width;
-  out.height = height;
-  out.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-  for (int y = 0; y < height; ++y) {
-    const int sy = (2 * y + 1) * picture.height / (2 * height);
-    for (int x = 0; x < width; ++x) {
-      const int sx = (2 * x + 1) * picture.width / (2 * width);
-      const auto from = static_cast<std::size_t>((sy * picture.width + sx) * 3);
-      const auto to = static_cast<std::size_t>((y * width + x) * 3);
-      std::copy_n(picture.rgb.begin() + static_cast<long>(from), 3,
-                  out.rgb.begin() + static_cast<long>(to));
-    }
-  }
-  return out;
 }
 
 }  // namespace kx

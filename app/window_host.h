@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "display/render.h"
 #include "app/session.h"
 
 namespace kx {
@@ -19,11 +18,5 @@ bool WindowAvailable();
 // the window.
 std::unique_ptr<Session> OpenWindowHost(const RunOptions& options, std::string* error);
 
-// The name of a scene as window titles show it ("" outside the scenes).
-std::string SceneTitle(int scene);
-
-// The picture as the monitor shows it: stretched to a 4:3 frame of width x height pixels,
-// each output pixel taking the nearest picture pixel. Screenshots use it.
-Picture ShapeForDisplay(const Picture& picture, int width, int height);
 
 }  // namespace kx

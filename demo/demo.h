@@ -86,6 +86,9 @@ void Credits(Demo& demo);                    // 17
 void Dedication(Demo& demo);                 // 18
 void WidgetAndEndMessage(Demo& demo);        // 19
 
+// The name of a scene as titles show it ("" outside the scenes).
+std::string SceneTitle(int scene);
+
 // Runs the demonstration on a machine and turns its end into an exit code: 0 for a normal
 // end, 255 after the fatal error report, or the code of a StopRun from the host.
 int RunDemonstration(Console& con, std::string* message = nullptr);

@@ -112,4 +112,35 @@ const std::vector<std::string>& AutoplayScript() {
   return script;
 }
 
+namespace {
+
+constexpr std::array<const char*, kSceneCount> kSceneTitles = {
+    "Title screen",
+    "Welcome",
+    "Big letter alphabet",
+    "Big letter styles",
+    "TeleType directions",
+    "TeleType steps",
+    "EGA colours and blinking",
+    "Moving and shot letters",
+    "Windows introduced",
+    "Opening and clearing windows",
+    "TextBox",
+    "Overlapping windows",
+    "Column slides",
+    "Scrolling text windows",
+    "Scrolling messages",
+    "The routines",
+    "Credits",
+    "Dedication",
+    "Widget and end message",
+};
+
+}  // namespace
+
+std::string SceneTitle(int scene) {
+  if (scene < 1 || scene > static_cast<int>(kSceneTitles.size())) return "";
+  return kSceneTitles[static_cast<std::size_t>(scene - 1)];
+}
+
 }  // namespace kx

@@ -190,4 +190,22 @@ PixelArea RenderCells(const Console& con, bool blink_visible, int row, int first
   return DrawCells(con, blink_visible, {row, row, first_column, last_column}, out);
 }
 
+Picture ShapeForDisplay(const Picture& picture, int width, int height) {
+  Picture out;
+  out.width = width;
+  out.height = height;
+  out.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    const int sy = (2 * y + 1) * picture.height / (2 * height);
+    for (int x = 0; x < width; ++x) {
+      const int sx = (2 * x + 1) * picture.width / (2 * width);
+      const auto from = static_cast<std::size_t>((sy * picture.width + sx) * 3);
+      const auto to = static_cast<std::size_t>((y * width + x) * 3);
+      std::copy_n(picture.rgb.begin() + static_cast<long>(from), 3,
+                  out.rgb.begin() + static_cast<long>(to));
+    }
+  }
+  return out;
+}
+
 }  // namespace kx

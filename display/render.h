@@ -55,4 +55,8 @@ PixelArea RenderRows(const Console& con, bool blink_visible, int first_row, int 
 PixelArea RenderCells(const Console& con, bool blink_visible, int row, int first_column,
                       int last_column, Picture& out);
 
+// The picture as the monitor shows it: stretched to a 4:3 frame of width x height pixels,
+// each output pixel taking the nearest picture pixel. Screenshots and dumps use it.
+Picture ShapeForDisplay(const Picture& picture, int width, int height);
+
 }  // namespace kx
