@@ -1,23 +1,18 @@
 // Chooses the host, sets up the machine and runs the demonstration to its exit code.
 #include <cstdio>
 #include <memory>
+#include <optional>
 
-#include "demo/demo.h"
 #include "app/machine.h"
 #include "app/session.h"
 #include "app/terminal_host.h"
-#include "app/window_host.h"
+#include "demo/demo.h"
+#include "live/stop_signals.h"
+#include "window/view.h"
 
 namespace kx {
 
 namespace {
-
-// The headless host shows nothing and never sleeps: emulated time runs as fast as the
-// machine can compute it.
-class HeadlessHost : public Session {
- public:
-  using Session::Session;
-};
 
 int Play(Console& con, Session& host, bool loop) {
   con.SetHost(&host);
@@ -55,26 +50,41 @@ int RunHeadlessFallback(RunOptions options) {
   options.loop = false;
   Machine machine;
   if (!OpenOrSay(options, machine)) return 2;
-  HeadlessHost host(options);
+  Session host(options);
   const int code = Play(*machine.con, host, false);
   std::printf("kelvorantix-demo: played %d scenes in %.1f s of emulated time (exit code %d)\n",
               host.scenes_played(), machine.con->seconds(), code);
   return code;
 }
 
-int RunInWindow(const RunOptions& options, bool fall_back) {
+// The exit code, or nullopt with the reason when no window can be opened.
+std::optional<int> PlayInWindow(const RunOptions& options, std::string* error) {
+  // Held around the whole run, the view's time and the writing of the files after it: a
+  // second stop signal while the final dump and the trace are written cannot cut them short.
+  const StopSignals stop_signals;
   Machine machine;
   if (!OpenOrSay(options, machine)) return 2;
-  std::string error;
-  auto host = OpenWindowHost(options, &error);
-  if (!host) {
-    if (fall_back) return TerminalAvailable() ? RunTerminal(options) : RunHeadlessFallback(options);
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
-    return 2;
+  const WindowViewOptions view_options{
+      .scale = options.scale, .fullscreen = options.fullscreen, .mute = options.mute};
+  const auto view = WindowView::Open(view_options, error);
+  if (!view) return std::nullopt;
+  if (!view->sound_notice().empty()) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", view->sound_notice().c_str());
   }
-  return Play(*machine.con, *host, options.loop);
+  Session session(options, view.get());
+  return Play(*machine.con, session, options.loop);
 }
 
+int RunInWindow(const RunOptions& options, bool fall_back) {
+  std::string error;
+  if (const auto code = PlayInWindow(options, &error)) return *code;
+  if (fall_back) return TerminalAvailable() ? RunTerminal(options) : RunHeadlessFallback(options);
+  std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
+  return 2;
+}
+
+// Headless, nothing is shown and nothing sleeps: emulated time runs as fast as the machine
+// can compute it.
 int RunHeadless(const RunOptions& options) {
   if (options.loop) {
     std::fprintf(stderr, "kelvorantix-demo: --loop needs a window or a terminal to watch it in\n");
@@ -82,7 +92,7 @@ int RunHeadless(const RunOptions& options) {
   }
   Machine machine;
   if (!OpenOrSay(options, machine)) return 2;
-  HeadlessHost host(options);
+  Session host(options);
   return Play(*machine.con, host, false);
 }
 

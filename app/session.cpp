@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "demo/demo.h"
 #include "app/dump.h"
+#include "demo/demo.h"
 
 namespace kx {
 
@@ -15,7 +15,16 @@ std::string DumpName(int index) {
   return name;
 }
 
+constexpr char kProgramTitle[] = "Kelvorantix Effects";
+
 }  // namespace
+
+std::string DemoTitle(int scene, bool live) {
+  std::string title = kProgramTitle;
+  const std::string name = SceneTitle(scene);
+  if (live && !name.empty()) title += " - " + std::to_string(scene) + "/19 " + name;
+  return title;
+}
 
 // ---------------------------------------------------------------- key feeder
 
@@ -45,13 +54,30 @@ std::optional<ScriptKey> KeyFeeder::OnIdlePoll(int64_t now) {
 
 // ---------------------------------------------------------------- session
 
-Session::Session(const RunOptions& options) : options_(options), live_(options.start_scene <= 1) {
+Session::Session(const RunOptions& options, LiveView* view)
+    : options_(options), view_(view), live_(options.start_scene <= 1) {
   if (!options_.autoplay) feeder_.Append(options_.keys);
 }
 
 Session::~Session() = default;
 
+void Session::SyncView(Console& con) {
+  if (view_ == nullptr || view_fast_forward_ == !live_) return;
+  view_fast_forward_ = !live_;
+  view_->SetFastForward(con, view_fast_forward_);
+}
+
+void Session::OnFrame(Console& con) {
+  if (view_ == nullptr) return;
+  SyncView(con);
+  view_->OnFrame(con);
+}
+
 void Session::OnIdlePoll(Console& con, bool polling) {
+  if (view_ != nullptr) {
+    SyncView(con);
+    view_->OnIdlePoll(con, polling);
+  }
   std::optional<ScriptKey> key;
   if (polling) {
     key = feeder_.OnIdlePoll(con.now());
@@ -62,7 +88,7 @@ void Session::OnIdlePoll(Console& con, bool polling) {
     Deliver(con, *key);
     return;
   }
-  if (!has_keyboard_ && feeder_.empty() && feeder_.IdleFor(con.now()) >= kIdleStopUnits) {
+  if (view_ == nullptr && feeder_.empty() && feeder_.IdleFor(con.now()) >= kIdleStopUnits) {
     throw StopRun{3, "waited 60 s for a key with none left in the key script (scene " +
                          std::to_string(con.scene()) + ")"};
   }
@@ -79,13 +105,16 @@ void Session::Deliver(Console& con, const ScriptKey& key) {
 
 void Session::OnScene(Console& con, int scene) {
   scene_ = scene;
-  const bool was_live = live_;
   if (scene >= options_.start_scene) live_ = true;
   if (scene > 0) {
     ++scenes_played_;
     LoadScriptFor(scene);
   }
-  if (live_ && !was_live) BecameLive(con);
+  if (view_ != nullptr) {
+    SyncView(con);
+    view_->OnScene(con, scene);
+    view_->SetTitle(DemoTitle(scene, live_));
+  }
   SceneChanged(con, scene);
 }
 

@@ -1,5 +1,6 @@
-// What every host shares: the run's options, the key script with its delivery rule, the
-// fast-forward to a start scene, the screen dumps and the idle stop.
+// The demonstration's run around a console: its options, the key script with its delivery
+// rule, the fast-forward to a start scene, the screen dumps and the idle stop, in front of
+// the live view the run is watched in (if any).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "live/live_view.h"
 
 namespace kx {
 
@@ -55,13 +57,17 @@ class KeyFeeder {
   std::optional<int64_t> idle_since_;
 };
 
-// The base of every host. It feeds scripted keys, writes the dumps, keeps track of the scene
-// and stops a run that waits for a key when none is left (if the host has no keyboard).
+// The console's host for a run of the demonstration. It feeds scripted keys, writes the
+// dumps, keeps track of the scene and stops a run that waits for a key when none is left.
+// With a live view it passes every call on to the view, keeping the view in fast-forward
+// through the scenes before the start scene and naming the scene in its title; a view has a
+// keyboard, so a run with one never stops for want of scripted keys.
 class Session : public Host {
  public:
-  explicit Session(const RunOptions& options);
+  explicit Session(const RunOptions& options, LiveView* view = nullptr);
   ~Session() override;
 
+  void OnFrame(Console& con) override;
   void OnIdlePoll(Console& con, bool polling) override;
   void OnScene(Console& con, int scene) override;
 
@@ -71,32 +77,34 @@ class Session : public Host {
   // How many scenes have begun so far, counting every run of a loop.
   int scenes_played() const { return scenes_played_; }
   const RunOptions& options() const { return options_; }
-  // Called by hosts after the program ends, to write the final dump.
+  // Called after the program ends, to write the final dump.
   void Finish(Console& con);
-  // A live host with a keyboard never stops for want of scripted keys.
-  void set_has_keyboard(bool has) { has_keyboard_ = has; }
-  // Tells whether the run has been broken off by the host and must stop at the next frame.
   static constexpr int64_t kIdleStopUnits = 60 * kUnitsPerSecond;
 
  protected:
-  // Hosts override this to learn about scene changes (window titles and the like).
+  // Called at every scene change, after the view has heard of it.
   virtual void SceneChanged(Console&, int) {}
-  // Called once when fast-forwarding ends (at once when there is none).
-  virtual void BecameLive(Console&) {}
 
  private:
+  // Puts the view in fast-forward while the run is not live, and out of it when it is.
+  void SyncView(Console& con);
   void Deliver(Console& con, const ScriptKey& key);
   void LoadScriptFor(int scene);
 
   RunOptions options_;
+  LiveView* view_;
+  bool view_fast_forward_ = false;
   KeyFeeder feeder_;
   int scene_ = 0;
   int scenes_played_ = 0;
   bool live_ = true;
-  bool has_keyboard_ = false;
   bool script_done_ = false;
   int dump_index_ = 0;
 };
+
+// The title of a live view at a scene: the program's name, and while the run is live the
+// scene's number and name.
+std::string DemoTitle(int scene, bool live);
 
 // Runs the demonstration in the chosen host and returns the exit code. Writes one-line
 // notices to standard error.

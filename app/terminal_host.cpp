@@ -8,8 +8,8 @@
 #include <ctime>
 #include <optional>
 
-#include "demo/demo.h"
 #include "app/machine.h"
+#include "demo/demo.h"
 #include "display/render.h"
 #include "sound/speaker_output.h"
 #include "terminal/keys.h"
@@ -64,37 +64,38 @@ void Probe(TerminalTty& tty, TerminalCaps& caps, KeyDecoder& decoder,
   }
 }
 
-class TerminalHost : public Session {
+class TerminalHost : public LiveView {
  public:
-  TerminalHost(const RunOptions& options, TerminalTty& tty, const TerminalCaps& caps,
-               KeyDecoder& decoder, std::vector<TermInput> typed, SpeakerOutput& speaker)
-      : Session(options),
-        tty_(tty),
+  TerminalHost(TerminalTty& tty, const TerminalCaps& caps, KeyDecoder& decoder,
+               std::vector<TermInput> typed, SpeakerOutput& speaker)
+      : tty_(tty),
         speaker_(speaker),
         decoder_(decoder),
         text_(caps),
         picture_(caps, ChoosePictureKind(caps)),
         size_(tty.Size()),
-        waiting_(std::move(typed)) {
-    set_has_keyboard(true);
-  }
+        waiting_(std::move(typed)) {}
 
   void OnFrame(Console& con) override {
     ReadInput(0);
     Handle(con);
-    if (!live()) {
+    if (fast_forward_) {
       speaker_.Skip(con);  // fast-forwarding: unseen, unheard and as fast as it goes
       return;
     }
     Draw(con);
     if (paused_) WaitWhilePaused(con);
     speaker_.Play(con);
+    Observe(con);
     Pace(con);
   }
 
- protected:
-  void BecameLive(Console& con) override {
+  void SetTitle(const std::string&) override {}
+
+  void SetFastForward(Console& con, bool on) override {
+    fast_forward_ = on;
     speaker_.Skip(con);
+    if (on) return;
     Anchor(con);
     text_.Invalidate();
     picture_.Invalidate();
@@ -232,6 +233,7 @@ class TerminalHost : public Session {
   TermSize size_;
   std::vector<TermInput> waiting_;
   bool paused_ = false;
+  bool fast_forward_ = false;
   int64_t anchor_us_ = 0;
   int64_t anchor_units_ = 0;
   bool notice_shown_ = false;
@@ -258,7 +260,8 @@ int PlayInTerminal(Console& con, const RunOptions& options, std::string& message
   KeyDecoder decoder;
   std::vector<TermInput> typed;
   Probe(tty, caps, decoder, typed);
-  TerminalHost host(options, tty, caps, decoder, std::move(typed), speaker);
+  TerminalHost view(tty, caps, decoder, std::move(typed), speaker);
+  Session host(options, &view);
   con.SetHost(&host);
   int code = 0;
   do {

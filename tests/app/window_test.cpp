@@ -18,11 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/session.h"
 #include "demo/demo.h"
 #include "display/png.h"
 #include "display/render.h"
-#include "app/session.h"
-#include "app/window_host.h"
+#include "window/view.h"
 
 extern char** environ;
 
@@ -82,6 +82,9 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool started() const { return pid_ > 0; }
+  void Signal(int signal) {
+    if (running()) kill(pid_, signal);
+  }
   bool running() {
     Poll();
     return pid_ > 0 && !code_;
@@ -528,6 +531,50 @@ TEST_F(WindowTest, CtrlCEndsTheRunWithCode130) {
   EXPECT_EQ(demo_->Wait(10s), 130);
   EXPECT_TRUE(WindowGone());
 }
+
+struct StopSignalCase {
+  const char* name;
+  int signal;
+  int times;  // sent back to back: the ones after the first come while the run is ending
+};
+
+void PrintTo(const StopSignalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WindowStopSignal : public WindowTest, public testing::WithParamInterface<StopSignalCase> {};
+
+// A session manager, `timeout` or a service stop ends the run as a break does: the window
+// closes, the trace is whole to its last line and the final dump lies beside the others.
+TEST_P(WindowStopSignal, EndsTheRunLikeABreak) {
+  const StopSignalCase c = GetParam();
+  const fs::path dumps = dir_ / "dumps";
+  StartDemo({"--scene", "6", "--dump", dumps.string()}, {"SDL_AUDIODRIVER=dummy"});
+  ASSERT_NE(WindowAt(6), 0u) << DemoLog();
+  for (int i = 0; i < c.times; ++i) demo_->Signal(c.signal);
+  EXPECT_EQ(demo_->Wait(20s), 130) << DemoLog();
+  EXPECT_TRUE(WindowGone());
+  std::ifstream trace(dir_ / "trace.jsonl");
+  int lines = 0;
+  for (std::string line; std::getline(trace, line); ++lines) {
+    ASSERT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded())
+        << "line " << lines + 1 << ": " << line;
+  }
+  EXPECT_GT(lines, 0);
+  std::ifstream final_dump(dumps / "final.json");
+  EXPECT_FALSE(nlohmann::json::parse(final_dump, nullptr, false).is_discarded());
+  EXPECT_TRUE(fs::exists(dumps / "001.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WindowStopSignal,
+                         testing::Values(StopSignalCase{"sigterm", SIGTERM, 1},
+                                         StopSignalCase{"sighup", SIGHUP, 1},
+                                         StopSignalCase{"sigquit", SIGQUIT, 1},
+                                         StopSignalCase{"sigint", SIGINT, 1},
+                                         StopSignalCase{"sigterm_repeated", SIGTERM, 5}),
+                         [](const testing::TestParamInfo<StopSignalCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace kx

@@ -1,4 +1,4 @@
-#include "app/window_host.h"
+#include "window/view.h"
 
 #include <SDL.h>
 
@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "console/keys.h"
-#include "demo/demo.h"
 #include "display/png.h"
+#include "display/render.h"
+#include "live/pacer.h"
+#include "live/stop_signals.h"
 #include "sound/speaker_output.h"
 #include "window/output.h"
 
@@ -20,10 +23,8 @@ namespace kx {
 
 namespace {
 
-constexpr char kProgramTitle[] = "Kelvorantix Effects";
 constexpr int kDisplayWidth = 640;  // one picture pixel across at scale 1
 constexpr int kDisplayHeight = 480;
-constexpr double kMaxLag = 0.25;        // behind the wall clock by more: stop catching up
 constexpr double kNoticeSeconds = 3.0;  // how long a saved screenshot's name stays in the title
 constexpr int kFastForwardPumpFrames = 64;
 
@@ -113,19 +114,29 @@ std::string FreeScreenshotName() {
   }
 }
 
-class WindowHost : public Session {
- public:
-  explicit WindowHost(const RunOptions& options) : Session(options) { set_has_keyboard(true); }
-  ~WindowHost() override;
+int DefaultScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  int scale = 1;
+  while ((scale + 1) * kDisplayWidth <= usable.w * 9 / 10 &&
+         (scale + 1) * kDisplayHeight <= usable.h * 9 / 10) {
+    ++scale;
+  }
+  return scale;
+}
+
+}  // namespace
+
+struct WindowView::Impl {
+  explicit Impl(const WindowViewOptions& options) : options(options), title(options.title) {}
+  ~Impl();
 
   bool Open(std::string* error);
-  void OnFrame(Console& con) override;
+  // True when the frame was shown (not passed over unseen).
+  bool OnFrame(Console& con);
+  void SetFastForward(Console& con, bool on);
+  void UpdateTitle();
 
- protected:
-  void SceneChanged(Console& con, int scene) override;
-  void BecameLive(Console& con) override;
-
- private:
   void HandleEvent(Console& con, const SDL_Event& event);
   void HandleKeyDown(Console& con, const SDL_KeyboardEvent& key);
   void PressKey(Console& con, const PcKey& key);
@@ -141,16 +152,19 @@ class WindowHost : public Session {
   void WaitForWallClock(Console& con);
   void ToggleFullscreen();
   void SaveScreenshot();
-  void UpdateTitle();
   void Anchor(const Console& con);
 
+  WindowViewOptions options;
+  std::string title;
+  std::string sound_notice;
+  bool fast_forward = false;
+  StopSignals stop_signals_;
+  WallClockPacer pacer_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowOutput> output_;
   SpeakerOutput speaker_;
   Picture picture_;
 
-  double anchor_wall_ = 0;
-  int64_t anchor_units_ = 0;
   double refresh_seconds_ = 1.0 / 60;
   double last_present_ = -1;
   Damage damage_{true};               // what the window does not show yet
@@ -163,38 +177,26 @@ class WindowHost : public Session {
   int64_t frames_unseen_ = 0;
   std::string notice_;
   double notice_until_ = 0;
-  int title_scene_ = -1;
 };
 
-WindowHost::~WindowHost() {
+WindowView::Impl::~Impl() {
   speaker_.Close();
   output_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
 
-int DefaultScale() {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  int scale = 1;
-  while ((scale + 1) * kDisplayWidth <= usable.w * 9 / 10 &&
-         (scale + 1) * kDisplayHeight <= usable.h * 9 / 10) {
-    ++scale;
-  }
-  return scale;
-}
-
-bool WindowHost::Open(std::string* error) {
+bool WindowView::Impl::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || !RealVideoDriver()) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  const int scale = options().scale > 0 ? options().scale : DefaultScale();
+  const int scale = options.scale > 0 ? options.scale : DefaultScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kDisplayWidth * scale, kDisplayHeight * scale, flags);
   std::string reason;
   if (window_ != nullptr) output_ = OpenWindowOutput(window_, &reason);
@@ -208,49 +210,42 @@ bool WindowHost::Open(std::string* error) {
     refresh_seconds_ = 1.0 / mode.refresh_rate;
   }
   SDL_StartTextInput();
-  if (!options().mute && !speaker_.Open()) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", speaker_.SilentNotice().c_str());
-  }
+  if (!options.mute && !speaker_.Open()) sound_notice = speaker_.SilentNotice();
   return true;
 }
 
-void WindowHost::Anchor(const Console& con) {
-  anchor_wall_ = WallSeconds();
-  anchor_units_ = con.now();
+void WindowView::Impl::Anchor(const Console& con) {
+  pacer_.Anchor(con.now());
 }
 
-void WindowHost::BecameLive(Console& con) {
+void WindowView::Impl::SetFastForward(Console& con, bool on) {
+  if (on == fast_forward) return;
+  fast_forward = on;
   speaker_.Skip(con);
+  if (on) return;
   (void)con.TakeDamage();
   damage_.full = true;
   Anchor(con);
 }
 
-void WindowHost::SceneChanged(Console&, int) {
-  UpdateTitle();
+void WindowView::Impl::UpdateTitle() {
+  std::string shown = title;
+  if (frozen_) shown += " (paused)";
+  if (!notice_.empty()) shown += " - " + notice_;
+  SDL_SetWindowTitle(window_, shown.c_str());
 }
 
-void WindowHost::UpdateTitle() {
-  std::string title = kProgramTitle;
-  const std::string scene = SceneTitle(this->scene());
-  if (live() && !scene.empty()) {
-    title += " - " + std::to_string(this->scene()) + "/19 " + scene;
-  }
-  if (frozen_) title += " (paused)";
-  if (!notice_.empty()) title += " - " + notice_;
-  SDL_SetWindowTitle(window_, title.c_str());
-}
-
-void WindowHost::OnFrame(Console& con) {
-  if (!live()) {
-    // Unseen scenes run as fast as they can; the window only has to stay answerable.
-    if (++frames_unseen_ % kFastForwardPumpFrames != 0) return;
+bool WindowView::Impl::OnFrame(Console& con) {
+  StopIfSignalled();
+  if (fast_forward) {
+    // Unseen frames run as fast as they can; the window only has to stay answerable.
+    if (++frames_unseen_ % kFastForwardPumpFrames != 0) return false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) throw StopRun{130, "window closed"};
     }
     speaker_.Skip(con);
-    return;
+    return false;
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(con, event);
@@ -262,9 +257,10 @@ void WindowHost::OnFrame(Console& con) {
     UpdateTitle();
   }
   WaitForWallClock(con);
+  return true;
 }
 
-void WindowHost::HandleEvent(Console& con, const SDL_Event& event) {
+void WindowView::Impl::HandleEvent(Console& con, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       throw StopRun{130, "window closed"};
@@ -285,7 +281,7 @@ void WindowHost::HandleEvent(Console& con, const SDL_Event& event) {
   }
 }
 
-void WindowHost::HandleKeyDown(Console& con, const SDL_KeyboardEvent& key) {
+void WindowView::Impl::HandleKeyDown(Console& con, const SDL_KeyboardEvent& key) {
   const SDL_Keycode code = key.keysym.sym;
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
@@ -318,12 +314,12 @@ void WindowHost::HandleKeyDown(Console& con, const SDL_KeyboardEvent& key) {
   if (const auto pc = KeyForKeysym(code)) PressKey(con, *pc);
 }
 
-void WindowHost::PressKey(Console& con, const PcKey& key) {
+void WindowView::Impl::PressKey(Console& con, const PcKey& key) {
   if (frozen_) return;  // the resuming key reaches no buffer, nor does its text
   con.PressKey(key);
 }
 
-void WindowHost::Freeze(Console&) {
+void WindowView::Impl::Freeze(Console&) {
   frozen_ = true;
   resumed_ = false;
   speaker_.Pause();
@@ -331,10 +327,11 @@ void WindowHost::Freeze(Console&) {
 }
 
 // Emulated time stands still here: the frame does not return until a key resumes it.
-void WindowHost::StayFrozen(Console& con) {
+void WindowView::Impl::StayFrozen(Console& con) {
   while (!resumed_) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 250)) HandleEvent(con, event);
+    StopIfSignalled();
   }
   // The resuming key's text (and any further keys typed with it) must not reach the buffer.
   SDL_Event event;
@@ -348,7 +345,7 @@ void WindowHost::StayFrozen(Console& con) {
   Anchor(con);
 }
 
-void WindowHost::ShowPicture(Console& con) {
+void WindowView::Impl::ShowPicture(Console& con) {
   TakeDamage(con);
   const bool blink = BlinkVisible(con.frame_count());
   const bool blink_turned =
@@ -366,7 +363,7 @@ void WindowHost::ShowPicture(Console& con) {
 }
 
 // Keeps the blinking rows up to date with the video memory as it changes.
-void WindowHost::TakeDamage(Console& con) {
+void WindowView::Impl::TakeDamage(Console& con) {
   const Damage taken = con.TakeDamage();
   AddDamage(damage_, taken);
   if (con.mode() != 0) {
@@ -386,13 +383,13 @@ void WindowHost::TakeDamage(Console& con) {
   }
 }
 
-void WindowHost::AddBlinkingRows() {
+void WindowView::Impl::AddBlinkingRows() {
   for (std::size_t row = 0; row < blink_rows_.size(); ++row) {
     if (blink_rows_[row]) damage_.AddRows(static_cast<int>(row), static_cast<int>(row));
   }
 }
 
-void WindowHost::DrawPicture(Console& con, bool blink, bool turned) {
+void WindowView::Impl::DrawPicture(Console& con, bool blink, bool turned) {
   areas_.clear();
   const auto cell_bytes = static_cast<std::size_t>(con.columns() * con.rows() * 2);
   if (damage_.full || (con.mode() == 0 && shown_cells_.size() != cell_bytes)) {
@@ -414,7 +411,7 @@ void WindowHost::DrawPicture(Console& con, bool blink, bool turned) {
 
 // A damaged row often changes in a few cells only (lights running round a frame, a letter
 // typed): those are drawn, with short runs of unchanged cells between them drawn along.
-void WindowHost::DrawChangedCells(Console& con, bool blink, bool turned, int row) {
+void WindowView::Impl::DrawChangedCells(Console& con, bool blink, bool turned, int row) {
   constexpr int kGap = 4;
   const int columns = con.columns();
   const auto& video = con.video_memory();
@@ -439,7 +436,7 @@ void WindowHost::DrawChangedCells(Console& con, bool blink, bool turned, int row
 
 // An area just below one already taken, as wide and in line with it, joins it: a column of
 // changed cells goes to the display as one rectangle.
-void WindowHost::AddArea(const PixelArea& area) {
+void WindowView::Impl::AddArea(const PixelArea& area) {
   if (area.Empty()) return;
   for (PixelArea& taken : areas_) {
     if (taken.x == area.x && taken.width == area.width && taken.y + taken.height == area.y) {
@@ -450,37 +447,30 @@ void WindowHost::AddArea(const PixelArea& area) {
   areas_.push_back(area);
 }
 
-void WindowHost::Repaint() {
+void WindowView::Impl::Repaint() {
   output_->Repaint();
   last_present_ = WallSeconds();
 }
 
 // Emulated time may never run ahead of the wall clock. The wait sleeps in the event queue,
 // so keys are taken as they come.
-void WindowHost::WaitForWallClock(Console& con) {
-  const double target =
-      anchor_wall_ + static_cast<double>(con.now() - anchor_units_) / kUnitsPerSecond;
-  double now = WallSeconds();
-  if (now - target > kMaxLag) {
-    Anchor(con);
-    return;
-  }
-  while (now < target) {
-    const int ms = static_cast<int>(std::ceil((target - now) * 1000.0));
+void WindowView::Impl::WaitForWallClock(Console& con) {
+  for (int ms = pacer_.MillisecondsUntil(con.now()); ms > 0;
+       ms = pacer_.MillisecondsUntil(con.now())) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, ms)) HandleEvent(con, event);
+    StopIfSignalled();
     if (frozen_) return;  // the next frame stops at once; time resumes from a fresh anchor
-    now = WallSeconds();
   }
 }
 
-void WindowHost::ToggleFullscreen() {
+void WindowView::Impl::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   Repaint();
 }
 
-void WindowHost::SaveScreenshot() {
+void WindowView::Impl::SaveScreenshot() {
   if (picture_.width == 0) return;
   const std::string name = FreeScreenshotName();
   std::string error;
@@ -489,8 +479,6 @@ void WindowHost::SaveScreenshot() {
   notice_until_ = WallSeconds() + kNoticeSeconds;
   UpdateTitle();
 }
-
-}  // namespace
 
 bool WindowAvailable() {
   // Without a display to talk to, probing the video drivers only prints their complaints.
@@ -505,10 +493,31 @@ bool WindowAvailable() {
   return available;
 }
 
-std::unique_ptr<Session> OpenWindowHost(const RunOptions& options, std::string* error) {
-  auto host = std::make_unique<WindowHost>(options);
-  if (!host->Open(error)) return nullptr;
-  return host;
+WindowView::WindowView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+WindowView::~WindowView() = default;
+
+std::unique_ptr<WindowView> WindowView::Open(const WindowViewOptions& options, std::string* error) {
+  auto impl = std::make_unique<Impl>(options);
+  if (!impl->Open(error)) return nullptr;
+  return std::unique_ptr<WindowView>(new WindowView(std::move(impl)));
+}
+
+void WindowView::OnFrame(Console& con) {
+  if (impl_->OnFrame(con)) Observe(con);
+}
+
+void WindowView::SetTitle(const std::string& title) {
+  impl_->title = title;
+  impl_->UpdateTitle();
+}
+
+void WindowView::SetFastForward(Console& con, bool on) {
+  impl_->SetFastForward(con, on);
+}
+
+const std::string& WindowView::sound_notice() const {
+  return impl_->sound_notice;
 }
 
 }  // namespace kx

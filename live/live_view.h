@@ -1,0 +1,36 @@
+// What every live view (the window, the terminal) offers beyond a console's host: a title,
+// a fast-forward that passes frames over unseen, and a look at each frame it shows.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+
+namespace kx {
+
+class LiveView : public Host {
+ public:
+  // Called once for every frame the view shows, after showing it, with the machine at that
+  // frame: what a recording of the view takes (the screen, and the speaker up to now).
+  using FrameObserver = std::function<void(const Console&)>;
+
+  // The program's own title (the window's caption, the terminal's title).
+  virtual void SetTitle(const std::string& title) = 0;
+  // While on, frames pass unseen and unheard as fast as the machine makes them, the view
+  // only staying answerable; turned off, the view shows the screen whole and paces from the
+  // machine's present moment.
+  virtual void SetFastForward(Console& con, bool on) = 0;
+
+  void SetFrameObserver(FrameObserver observer) { observer_ = std::move(observer); }
+
+ protected:
+  void Observe(const Console& con) const {
+    if (observer_) observer_(con);
+  }
+
+ private:
+  FrameObserver observer_;
+};
+
+}  // namespace kx

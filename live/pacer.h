@@ -1,0 +1,30 @@
+// Keeps a live view's emulated time in step with the wall clock: a frame is never shown
+// before its moment, and a view that has fallen far behind lets the lost time go instead of
+// racing to catch up.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace kx {
+
+class WallClockPacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Behind the wall clock by more than this, the pacing starts afresh from now.
+  static constexpr std::chrono::microseconds kMaxLag{250'000};
+
+  // Emulated time `units` is the wall clock's now.
+  void Anchor(int64_t units);
+  // How long until emulated time `units` is due: zero when it is due or late. Late by more
+  // than kMaxLag, the pacing is anchored at `units` again.
+  std::chrono::microseconds TimeUntil(int64_t units);
+  // The same, in whole milliseconds rounded up, for waits that take milliseconds.
+  int MillisecondsUntil(int64_t units);
+
+ private:
+  Clock::time_point anchor_wall_ = Clock::now();
+  int64_t anchor_units_ = 0;
+};
+
+}  // namespace kx

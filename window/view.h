@@ -1,0 +1,53 @@
+// The live window view: a console's screen in a desktop window at the monitor's 4:3 shape,
+// sharply scaled, the host keyboard as the PC keyboard, the speaker through the sound card,
+// all at the pace of the wall clock. A program attaches it to its console as the host:
+//
+//   auto view = kx::WindowView::Open({.title = "Banner"}, &error);
+//   con.SetHost(view.get());
+//
+// Keys while it runs: Pause or Ctrl+S freeze the machine until the next key; Ctrl+C,
+// Ctrl+Break and closing the window end the run (StopRun, exit code 130), as SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT do at the next frame; Ctrl+F5 saves a screenshot in the
+// current folder; F11 and Alt+Enter switch to and from fullscreen. Destroying the view
+// closes the window and the sound device.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "live/live_view.h"
+
+namespace kx {
+
+struct WindowViewOptions {
+  std::string title = "Kelvorantix Effects";
+  int scale = 0;  // times 640 x 480; 0: the largest that fits the desktop well
+  bool fullscreen = false;
+  bool mute = false;  // no sound device at all
+};
+
+// True when a desktop display can be opened (a real video driver, at least one display).
+bool WindowAvailable();
+
+class WindowView : public LiveView {
+ public:
+  // Opens the window (and the sound device unless muted). Returns nullptr with a one-line
+  // reason when no window can be opened; without a sound device it runs silent.
+  static std::unique_ptr<WindowView> Open(const WindowViewOptions& options, std::string* error);
+  ~WindowView() override;
+
+  void OnFrame(Console& con) override;
+  void SetTitle(const std::string& title) override;
+  void SetFastForward(Console& con, bool on) override;
+
+  // Why the run is silent when sound was asked for and no device could be had; else "".
+  const std::string& sound_notice() const;
+
+  struct Impl;
+
+ private:
+  explicit WindowView(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kx
