@@ -34,6 +34,16 @@ char32_t Cp437ToUnicode(uint8_t code) {
   return kHigh[static_cast<std::size_t>(code - 128)];
 }
 
+std::optional<uint8_t> UnicodeToCp437(char32_t code_point) {
+  if (code_point >= 32 && code_point < 127) return static_cast<uint8_t>(code_point);
+  if (code_point < 32) return std::nullopt;
+  for (int code = 1; code < 256; ++code) {
+    if (code == 32) continue;
+    if (Cp437ToUnicode(static_cast<uint8_t>(code)) == code_point) return static_cast<uint8_t>(code);
+  }
+  return std::nullopt;
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

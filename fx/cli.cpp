@@ -1,0 +1,222 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "fx/options.h"
+#include "fx/text.h"
+
+namespace kx::fx {
+
+namespace {
+
+constexpr std::size_t kMaxInputBytes = 1 << 20;
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Raw {
+  std::vector<std::string> words;
+  std::string fore = "white";
+  std::string back = "blue";
+  int columns = 80;
+  int rows = 25;
+  std::string speed = "at";
+  std::string frontend = "auto";
+  bool random = false;
+  bool list = false;
+  bool replace = false;
+  std::optional<double> hold;
+};
+
+std::string Lower(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+int16_t ParseColour(const std::string& option, const std::string& text) {
+  const auto& names = ColourNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (Lower(text) == names[i]) return static_cast<int16_t>(i);
+  }
+  int value = -1;
+  std::size_t used = 0;
+  try {
+    value = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || value < 0 || value > 15) {
+    throw UsageError(option + ": '" + text + "' is not a colour (0 to 15, or a name such as " +
+                     "black, blue, yellow or white)");
+  }
+  return static_cast<int16_t>(value);
+}
+
+std::string ReadInput(std::istream& input) {
+  std::string text;
+  char chunk[4096];
+  while (input.read(chunk, sizeof chunk) || input.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(input.gcount()));
+    if (text.size() > kMaxInputBytes) throw UsageError("the text on standard input is over 1 MiB");
+  }
+  return text;
+}
+
+const Effect& ChooseEffect(Raw& raw) {
+  if (raw.random) {
+    const auto effects = Effects();
+    std::random_device device;
+    std::uniform_int_distribution<std::size_t> pick(0, effects.size() - 1);
+    return effects[pick(device)];
+  }
+  if (raw.words.empty()) throw UsageError("no effect given (kelvorantix-fx --list shows them)");
+  const std::string name = raw.words.front();
+  raw.words.erase(raw.words.begin());
+  const Effect* effect = FindEffect(Lower(name));
+  if (!effect) throw UsageError("unknown effect '" + name + "' (kelvorantix-fx --list shows them)");
+  return *effect;
+}
+
+std::string GatherText(const Raw& raw, std::istream& input, bool input_is_terminal) {
+  if (!raw.words.empty()) {
+    std::string text;
+    for (const std::string& word : raw.words) text += (text.empty() ? "" : " ") + word;
+    return text;
+  }
+  if (input_is_terminal)
+    throw UsageError("no text given: pass it as arguments or on standard input");
+  return ReadInput(input);
+}
+
+Frontend FrontendFrom(const std::string& name) {
+  if (name == "terminal") return Frontend::kTerminal;
+  if (name == "window") return Frontend::kWindow;
+  if (name == "headless") return Frontend::kHeadless;
+  return Frontend::kAuto;
+}
+
+Options Finish(Raw& raw, std::istream& input, bool input_is_terminal) {
+  Options options;
+  options.effect = &ChooseEffect(raw);
+  const auto speed = ParseSpeed(raw.speed);
+  if (!speed) throw UsageError("--speed: '" + raw.speed + "' is not xt, at, 386, max or a factor");
+  options.speed = *speed;
+  options.frontend = FrontendFrom(raw.frontend);
+  options.hold = raw.hold;
+  Stage& stage = options.stage;
+  stage.fore = ParseColour("--fore", raw.fore);
+  stage.back = ParseColour("--back", raw.back);
+  stage.columns = static_cast<int16_t>(raw.columns);
+  stage.rows = static_cast<int16_t>(raw.rows);
+  std::string error;
+  const auto lines =
+      ConvertText(GatherText(raw, input, input_is_terminal), {.replace = raw.replace}, &error);
+  if (!lines) throw UsageError(error);
+  if (lines->empty()) throw UsageError("the text is empty");
+  stage.lines = *lines;
+  if (const auto why = options.effect->check(stage)) throw UsageError(*why);
+  return options;
+}
+
+std::string EffectList() {
+  std::string list;
+  for (const Effect& effect : Effects()) {
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-9s %s\n", effect.name, effect.summary);
+    list += line;
+  }
+  return list;
+}
+
+std::string ColourList() {
+  std::string names;
+  for (const std::string& name : ColourNames()) names += (names.empty() ? "" : ", ") + name;
+  return names;
+}
+
+void Describe(CLI::App& app, Raw& raw, Options& options) {
+  app.description(
+      "Plays one of the Kelvorantix Effects routines on your own text, with the look and sound "
+      "of an EGA PC.\nThe text comes from the arguments or, when there are none, from standard "
+      "input (UTF-8, lines kept).");
+  app.add_option("words", raw.words, "EFFECT, then the text")->type_name("EFFECT [TEXT...]");
+  app.add_flag("--list", raw.list, "List the effects and exit");
+  app.add_flag("--random", raw.random, "Pick an effect at random (every argument is text)");
+  app.add_option("--fore", raw.fore, "Text colour: 0 to 15 or a name (default white)");
+  app.add_option("--back", raw.back, "Background colour: 0 to 15 or a name (default blue)");
+  app.add_option("--columns", raw.columns, "Text screen width")->check(CLI::IsMember({40, 80}));
+  app.add_option("--rows", raw.rows, "Text screen height")->check(CLI::IsMember({25, 43}));
+  app.add_option("--speed", raw.speed, "Machine speed: xt, at, 386, max or a factor of at");
+  app.add_flag("--loop", options.loop, "Play the effect again and again until a key");
+  app.add_option("--hold", raw.hold,
+                 "Seconds the final screen stays (default: until a key in full screen, none "
+                 "inline or headless)")
+      ->check(CLI::Range(0.0, 86400.0));
+  app.add_flag("--mute", options.mute, "No sound");
+  app.add_option("--frontend", raw.frontend, "Where to play: auto, terminal, window or headless")
+      ->check(CLI::IsMember({"auto", "terminal", "window", "headless"}));
+  app.add_flag("--inline", options.inline_rows,
+               "In the terminal: play in the rows below the prompt and leave the last frame "
+               "there");
+  app.add_flag("--replace", raw.replace, "Put '?' for characters code page 437 does not have");
+  app.add_option("--dump", options.dump_dir, "Write DIR/final.png and DIR/final.txt at the end")
+      ->type_name("DIR");
+  app.footer("Effects:\n" + EffectList() + "\nColours: " + ColourList() +
+             "\n\nExit codes: 0 done, 2 bad command line or text, 130 broken off, 255 a routine "
+             "refused a value.");
+}
+
+}  // namespace
+
+const std::vector<std::string>& ColourNames() {
+  static const std::vector<std::string> names = {
+      "black",    "blue",         "green",    "cyan",      "red",        "magenta",
+      "brown",    "lightgray",    "darkgray", "lightblue", "lightgreen", "lightcyan",
+      "lightred", "lightmagenta", "yellow",   "white"};
+  return names;
+}
+
+std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& input,
+                                        int* exit_code) {
+  CLI::App app("kelvorantix-fx", "kelvorantix-fx");
+  Raw raw;
+  Options options;
+  Describe(app, raw, options);
+  try {
+    app.parse(argc, argv);
+    if (raw.list) {
+      std::fputs(EffectList().c_str(), stdout);
+      *exit_code = 0;
+      return std::nullopt;
+    }
+    Options parsed = Finish(raw, input, isatty(STDIN_FILENO) == 1);
+    parsed.loop = options.loop;
+    parsed.mute = options.mute;
+    parsed.inline_rows = options.inline_rows;
+    parsed.dump_dir = options.dump_dir;
+    if (parsed.loop && parsed.frontend == Frontend::kHeadless) {
+      throw UsageError("--loop needs a terminal or a window to watch it in");
+    }
+    return parsed;
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    *exit_code = 0;
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "kelvorantix-fx: %s\n", e.what());
+    *exit_code = 2;
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "kelvorantix-fx: %s\n", e.what());
+    *exit_code = 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kx::fx

@@ -1,0 +1,38 @@
+// The effects kelvorantix-fx plays: each one puts the player's lines on a fresh screen with
+// one or more of the library's routines.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace kx::fx {
+
+// What an effect works with: the lines (code page 437), their colours and the text grid.
+struct Stage {
+  std::vector<std::string> lines;
+  int16_t fore = 15;
+  int16_t back = 1;
+  int16_t columns = 80;
+  int16_t rows = 25;
+};
+
+struct Effect {
+  const char* name;
+  const char* summary;
+  // Whether the effect itself runs until a key (its routine waits for one).
+  bool waits_for_key;
+  // Why the text does not fit, or nullopt when it does.
+  std::optional<std::string> (*check)(const Stage&);
+  void (*play)(Console&, const Stage&);
+};
+
+// Every effect, in the order --list shows them.
+std::span<const Effect> Effects();
+const Effect* FindEffect(const std::string& name);
+
+}  // namespace kx::fx
