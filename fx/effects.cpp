@@ -80,9 +80,6 @@ std::optional<std::string> FitsBoxed(const Stage& s) {
 std::optional<std::string> FitsCredits(const Stage& s) {
   return FitsIn(s, 32767, s.columns, "a credits roll");
 }
-std::optional<std::string> FitsAnything(const Stage&) {
-  return std::nullopt;
-}
 
 // ---------------------------------------------------------------- big letters
 
@@ -195,7 +192,8 @@ void PlayTeletype(Console& con, const Stage& s) {
 
 void PlayShoot(Console& con, const Stage& s) {
   TextScreen(con, s);
-  for (int i = 0; i < LineCount(s); ++i) {
+  // The lowest line first: a later flight would pass through the letters landed below it.
+  for (int i = LineCount(s) - 1; i >= 0; --i) {
     const std::string& line = s.lines[static_cast<std::size_t>(i)];
     std::string direction = "D", text = line;
     int16_t fore = s.fore, from_row = 3, to_row = Row(s, i), from_column = CentredColumn(s, line);
@@ -244,12 +242,42 @@ void PlayBox(Console& con, const Stage& s) {
   LinesInFrame(con, s, f);
 }
 
-void PlayTicker(Console& con, const Stage& s) {
-  TextScreen(con, s);
+constexpr float kTickerPause = 0.05f;
+
+std::string TickerMessage(const Stage& s) {
   std::string message;
   for (const std::string& line : s.lines) message += (message.empty() ? "" : "   ") + line;
+  return message;
+}
+
+// The ticker looks for a key once a step: until the message with its head and tail, coming
+// in from the right after columns - length + 11 blank steps, stands in the middle.
+int TickerWatch(const Stage& s) {
+  const int length = static_cast<int>(TickerMessage(s).size());
+  return s.columns - length + 12 + s.columns / 2 + (length + 10) / 2;
+}
+// The marquee looks once a cycle of its five steps.
+int MarqueeWatch(const Stage&) {
+  return 60;
+}
+int NoWatch(const Stage&) {
+  return 0;
+}
+
+// The ticker's text must leave its pad of spaces a length of 0 or more.
+std::optional<std::string> FitsTicker(const Stage& s) {
+  const int most = 2 * s.columns + 10;
+  if (static_cast<int>(TickerMessage(s).size()) <= most) return std::nullopt;
+  return "the text does not fit: on " + GridName(s) + " a ticker takes at most " +
+         std::to_string(most) + " characters, and it has " +
+         std::to_string(TickerMessage(s).size()) + " (lines are joined by three blanks)";
+}
+
+void PlayTicker(Console& con, const Stage& s) {
+  TextScreen(con, s);
+  std::string message = TickerMessage(s);
   int16_t fore = s.fore, row = static_cast<int16_t>(s.rows / 2 + 1), column = 1, width = s.columns;
-  float pause = 0.08f;
+  float pause = kTickerPause;
   ScrollMessage(con, message, fore, row, column, width, pause);
 }
 
@@ -351,23 +379,24 @@ void PlaySplit(Console& con, const Stage& s) {
 }
 
 constexpr Effect kEffects[] = {
-    {"center", "the lines centred on the screen", false, FitsScreen, PlayCenter},
-    {"teletype", "the lines typed out with the clicks of a teleprinter", false, FitsScreen,
+    {"center", "the lines centred on the screen", NoWatch, FitsScreen, PlayCenter},
+    {"teletype", "the lines typed out with the clicks of a teleprinter", NoWatch, FitsScreen,
      PlayTeletype},
-    {"shoot", "the letters shot down into place, one by one", false, FitsShot, PlayShoot},
-    {"bigfont", "the lines in big letters built from the ROM font", false, FitsBig, PlayBigFont},
-    {"marquee", "the lines framed by running lights, until a key", true, FitsFramed, PlayMarquee},
-    {"box", "the lines in a framed box with a shadow", false, FitsBoxed, PlayBox},
-    {"ticker", "the lines run through a ticker across the screen, until a key", true, FitsAnything,
-     PlayTicker},
-    {"credits", "the lines rolled up the screen like film credits", false, FitsCredits,
+    {"shoot", "the letters shot down into place, one by one", NoWatch, FitsShot, PlayShoot},
+    {"bigfont", "the lines in big letters built from the ROM font", NoWatch, FitsBig, PlayBigFont},
+    {"marquee", "the lines framed by running lights, until a key", MarqueeWatch, FitsFramed,
+     PlayMarquee},
+    {"box", "the lines in a framed box with a shadow", NoWatch, FitsBoxed, PlayBox},
+    {"ticker", "the lines run through a ticker across the screen, until a key", TickerWatch,
+     FitsTicker, PlayTicker},
+    {"credits", "the lines rolled up the screen like film credits", NoWatch, FitsCredits,
      PlayCredits},
-    {"fill", "the lines in a box on a screen of random colours", false, FitsFramed, PlayFill},
-    {"fade", "the lines in graphics mode, fading out to black", false, FitsScreen, PlayFade},
-    {"open", "a window opens in a patterned screen and shows the lines", false, FitsFramed,
+    {"fill", "the lines in a box on a screen of random colours", NoWatch, FitsFramed, PlayFill},
+    {"fade", "the lines in graphics mode, fading out to black", NoWatch, FitsScreen, PlayFade},
+    {"open", "a window opens in a patterned screen and shows the lines", NoWatch, FitsFramed,
      PlayOpen},
-    {"slide", "the lines slide in from the left edge", false, FitsScreen, PlaySlide},
-    {"split", "the lines are split away in four strips", false, FitsScreen, PlaySplit},
+    {"slide", "the lines slide in from the left edge", NoWatch, FitsScreen, PlaySlide},
+    {"split", "the lines are split away in four strips", NoWatch, FitsScreen, PlaySplit},
 };
 
 }  // namespace

@@ -24,8 +24,9 @@ struct Stage {
 struct Effect {
   const char* name;
   const char* summary;
-  // Whether the effect itself runs until a key (its routine waits for one).
-  bool waits_for_key;
+  // For an effect that runs until a key (its routine waits for one): how many times it may
+  // look for a key in a run with no keyboard before the key comes. 0 for the others.
+  int (*watch_polls)(const Stage&);
   // Why the text does not fit, or nullopt when it does.
   std::optional<std::string> (*check)(const Stage&);
   void (*play)(Console&, const Stage&);

@@ -19,20 +19,18 @@ double LocalTimeOfDay() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
 
-// Without a keyboard a key comes once the effect has waited this long for one.
-constexpr int64_t kHeadlessKeyUnits = 3 * kx::kUnitsPerSecond;
-
+// With no keyboard, an effect that runs until a key gets one key once it has looked for one
+// `polls` times; nothing else is ever pressed.
 class HeadlessHost : public kx::Host {
  public:
+  explicit HeadlessHost(int polls) : polls_left_(polls) {}
   void OnIdlePoll(kx::Console& con, bool) override {
-    if (!idle_since_ || con.now() < *idle_since_) idle_since_ = con.now();
-    if (con.now() - *idle_since_ < kHeadlessKeyUnits) return;
-    idle_since_.reset();
+    if (polls_left_ <= 0 || --polls_left_ > 0) return;
     con.PressKey({.ascii = ' ', .scan = 0x39});
   }
 
  private:
-  std::optional<int64_t> idle_since_;
+  int polls_left_;
 };
 
 int Play(kx::Console& con, const Options& options, kx::Host& host, kx::fx::HoldDefault hold) {
@@ -59,7 +57,7 @@ int main(int argc, char** argv) {
   const auto options = kx::fx::ParseCommandLine(argc, argv, std::cin, &code);
   if (!options) return code;
   kx::Console con({.start_clock = LocalTimeOfDay(), .speed = options->speed});
-  HeadlessHost host;
+  HeadlessHost host(options->effect->watch_polls(options->stage));
   code = Play(con, *options, host, {.seconds = 0.0});
   if (!options->dump_dir.empty()) {
     std::string error;

@@ -52,7 +52,7 @@ void PlayEffect(Console& con, const Options& options, HoldDefault hold_default) 
   }
   for (;;) {
     effect.play(con, options.stage);
-    if (effect.waits_for_key) return;
+    if (effect.watch_polls(options.stage) > 0) return;
     if (!con.PollKey().empty()) return;
     if (WaitForKeyOrTime(con, options.hold.value_or(kBetweenRounds))) return;
   }

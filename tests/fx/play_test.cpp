@@ -1,0 +1,197 @@
+// kelvorantix-fx as a user runs it: each effect headless on a fixed text, and the refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "display/png.h"
+#include "fx/fx_run.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::RunFx;
+using test::TempDir;
+
+// final.txt is UTF-8; the rows are compared character by character.
+std::u32string Decode(const std::string& utf8) {
+  std::u32string text;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[at]);
+    const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) cp = cp << 6 | (static_cast<uint8_t>(utf8[at + i]) & 0x3F);
+    text += cp;
+    at += static_cast<std::size_t>(extra + 1);
+  }
+  return text;
+}
+
+std::vector<std::u32string> Lines(const std::string& text) {
+  std::vector<std::u32string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(Decode(line));
+  return lines;
+}
+
+// The row's text from a column (1-based), as final.txt holds it, in ASCII.
+std::string At(const std::vector<std::u32string>& rows, int row, int column, std::size_t length) {
+  const std::u32string& line = rows.at(static_cast<std::size_t>(row - 1));
+  const auto from = static_cast<std::size_t>(column - 1);
+  std::string ascii;
+  for (const char32_t ch : from >= line.size() ? U"" : line.substr(from, length)) {
+    ascii += ch < 0x80 ? static_cast<char>(ch) : '#';
+  }
+  return ascii;
+}
+
+struct Placement {
+  const char* effect;
+  std::vector<std::string> extra;
+  bool text_stays;  // the final screen holds the lines where the effect put them
+};
+
+void PrintTo(const Placement& c, std::ostream* out) {
+  *out << c.effect;
+}
+
+class EffectPlacesTheText : public ::testing::TestWithParam<Placement> {};
+
+// "Hello" and "World" on an 80 x 25 screen: centred, rows 12 and 13, columns 38 to 42.
+TEST_P(EffectPlacesTheText, WhereTheEffectPutsIt) {
+  const TempDir dir(std::string("fx-") + GetParam().effect);
+  std::vector<std::string> args = {GetParam().effect, "--frontend", "headless", "--dump",
+                                   dir / "dump"};
+  args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
+  const auto result = RunFx(args, "Hello\nWorld\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const auto rows = Lines(ReadFile(dir.path() / "dump" / "final.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  if (GetParam().text_stays) {
+    EXPECT_EQ(At(rows, 12, 38, 5), "Hello") << ReadFile(dir.path() / "dump" / "final.txt");
+    EXPECT_EQ(At(rows, 13, 38, 5), "World") << ReadFile(dir.path() / "dump" / "final.txt");
+  } else {
+    for (const std::u32string& row : rows) EXPECT_TRUE(row.empty());
+  }
+  Picture picture;
+  std::string error;
+  EXPECT_TRUE(ReadPng(dir / "dump/final.png", picture, &error)) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, EffectPlacesTheText,
+    ::testing::Values(Placement{"center", {}, true}, Placement{"teletype", {}, true},
+                      Placement{"shoot", {}, true}, Placement{"marquee", {}, true},
+                      Placement{"box", {}, true}, Placement{"credits", {}, true},
+                      Placement{"fill", {}, true}, Placement{"fade", {}, true},
+                      Placement{"open", {}, true}, Placement{"slide", {}, true},
+                      Placement{"split", {}, false}),
+    [](const auto& info) { return std::string(info.param.effect); });
+
+TEST(Effects, TickerRunsTheLinesThroughItsRow) {
+  const TempDir dir("fx-ticker");
+  const auto result =
+      RunFx({"ticker", "--frontend", "headless", "--dump", dir / "dump"}, "Hello\nWorld\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const auto rows = Lines(ReadFile(dir.path() / "dump" / "final.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  // A run with no keyboard lets the ticker run until the message stands in the middle.
+  const std::string shown = At(rows, 13, 1, 80);
+  const auto first = shown.find('+');
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(first), "+---<] Hello   World [>");
+  EXPECT_NEAR(static_cast<double>(first) + 12, 40, 2);
+}
+
+TEST(Effects, BigFontDrawsLettersInTheTextColour) {
+  const TempDir dir("fx-bigfont");
+  const auto result = RunFx(
+      {"bigfont", "--frontend", "headless", "--fore", "yellow", "--dump", dir / "dump"}, "Hi");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  Picture picture;
+  std::string error;
+  ASSERT_TRUE(ReadPng(dir / "dump/final.png", picture, &error)) << error;
+  // Two letters of 16 x 4 pixels a glyph column centred across 640 pixels: 256 pixels wide.
+  int yellow = 0, left = picture.width, right = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t* p = &picture.rgb[static_cast<std::size_t>((y * picture.width + x) * 3)];
+      if (p[0] > 200 && p[1] > 200 && p[2] < 100) {
+        ++yellow;
+        left = std::min(left, x * 640 / picture.width);
+        right = std::max(right, x * 640 / picture.width);
+      }
+    }
+  }
+  EXPECT_GT(yellow, 1000);
+  EXPECT_GE(left, 192);
+  EXPECT_LE(right, 448);
+}
+
+struct Refusal {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string named;  // what the one-line error must mention
+};
+
+void PrintTo(const Refusal& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RefusesBadInput : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusesBadInput, WithOneLineExitCodeTwoAndNothingDrawn) {
+  const TempDir dir("fx-bad");
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.end(), {"--frontend", "headless", "--dump", dir / "never"});
+  const auto result = RunFx(args, GetParam().input);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.out, "");
+  ASSERT_FALSE(result.err.empty());
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  EXPECT_NE(result.err.find(GetParam().named), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(dir / "never"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, RefusesBadInput,
+    ::testing::Values(
+        Refusal{"unknown_effect", {"sparkle", "x"}, "", "unknown effect 'sparkle'"},
+        Refusal{"no_effect", {}, "", "no effect"},
+        Refusal{"bad_colour_name", {"center", "--fore", "purple", "x"}, "", "'purple'"},
+        Refusal{"colour_out_of_range", {"center", "--back", "16", "x"}, "", "'16'"},
+        Refusal{"bad_columns", {"center", "--columns", "50", "x"}, "", "--columns"},
+        Refusal{"empty_input", {"center"}, "", "the text is empty"},
+        Refusal{"bad_utf8", {"center"}, "ab\xC3", "not valid UTF-8 at line 1, column 3"},
+        Refusal{"unmappable", {"teletype"}, "snow \xE2\x98\x83", "U+2603 at line 1, column 6"},
+        Refusal{"too_long_for_the_screen", {"center", std::string(81, 'x')}, "", "does not fit"},
+        Refusal{"too_many_lines_for_a_box", {"box"}, std::string(21, '\n') + "x", "does not fit"},
+        Refusal{"too_wide_for_big_letters", {"bigfont", std::string(41, 'x')}, "", "does not fit"},
+        Refusal{"loop_headless", {"center", "--loop", "x"}, "", "--loop"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, ListsEveryEffectWithOneLineEach) {
+  const auto result = RunFx({"--list"});
+  ASSERT_EQ(result.exit_code, 0);
+  for (const char* name : {"center", "teletype", "shoot", "bigfont", "marquee", "box", "ticker",
+                           "credits", "fill", "fade", "open", "slide", "split"}) {
+    EXPECT_NE(result.out.find(std::string("  ") + name + " "), std::string::npos) << name;
+  }
+}
+
+TEST(CommandLine, ReplaceTakesWhatCodePage437Lacks) {
+  const TempDir dir("fx-replace");
+  const auto result =
+      RunFx({"center", "--replace", "--frontend", "headless", "--dump", dir / "dump"},
+            "snow \xE2\x98\x83");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const auto rows = Lines(ReadFile(dir.path() / "dump" / "final.txt"));
+  EXPECT_EQ(At(rows, 13, 38, 6), "snow ?");
+}
+
+}  // namespace
+}  // namespace kx
