@@ -3,9 +3,10 @@
 //
 //   kx::CenterPrint(con, {.text = "Hello", .fore = 14, .back = 1, .row = 12});
 //
-// Every field has a default, so a call names only what it changes. The options are taken by
-// value: the routine works on copies and nothing of the caller's is cleared. Underneath, each
-// call hands the copies to the by-reference routine of the same name in effects/effects.h, so
+// Every field has a default (empty texts and lists included, so that -Wextra has nothing to
+// say about the fields a call leaves out), so a call names only what it changes. The options are
+// taken by value: the routine works on copies and nothing of the caller's is cleared. Underneath,
+// each call hands the copies to the by-reference routine of the same name in effects/effects.h, so
 // both faces behave alike in everything else (the screen, the colours at return, the errors).
 //
 // Rows and columns count from 1. Areas are given by their top, left, bottom and right rows and
@@ -26,7 +27,7 @@ namespace kx {
 struct CenterPrintOptions {
   std::string mode = "T";       // "T" text (sets both colours), "G" graphics (foreground only)
   std::string direction = "H";  // "H" centred along a row, "V" down a column
-  std::string text;
+  std::string text{};
   int fore = 7;
   int back = 0;
   int row = 1;  // the row for "H"; the column for "V"
@@ -35,7 +36,7 @@ void CenterPrint(Console& con, const CenterPrintOptions& options);
 
 struct TeleTypeOptions {
   std::string mode = "T";  // "T" text, "G" graphics (foreground only)
-  std::string text;
+  std::string text{};
   int fore = 7;
   int back = 0;
   int row = 1;
@@ -48,7 +49,7 @@ void TeleType(Console& con, const TeleTypeOptions& options);
 
 struct ShootLetterOptions {
   std::string direction = "D";  // letters fly "D" down, "U" up, "L" left or "R" right
-  std::string text;
+  std::string text{};
   int fore = 7;
   int from_row = 3;     // where every flight starts (the row of every flight for "L" and "R")
   int to_row = 12;      // where the letters land ("D" and "U")
@@ -79,7 +80,7 @@ void Marquee(Console& con, const MarqueeOptions& options);
 
 struct ColorPrintOptions {
   std::string direction = "H";  // "H" along the row, "V" one character below the other
-  std::string text;
+  std::string text{};
   int fore = 7;
   int back = 0;
   int row = 1;
@@ -89,7 +90,7 @@ void ColorPrint(Console& con, const ColorPrintOptions& options);
 
 // Blinks the text until a key is pressed.
 struct BlinkItOptions {
-  std::string text;
+  std::string text{};
   int fore = 7;
   int back = 0;
   int row = 1;
@@ -100,7 +101,7 @@ void BlinkIt(Console& con, const BlinkItOptions& options);
 
 // Big letters from the ROM font, drawn with filled boxes in a graphics mode.
 struct BigFontOptions {
-  std::string text;
+  std::string text{};
   int fore = 15;
   int edge = 0;  // the colour of the half-width edge after each run of set bits
   int x = 0;     // pixel position of the first letter's top-left corner
@@ -124,7 +125,7 @@ struct TextBoxOptions {
   int panel_back = 0;             // the interior's background
   int shadow_no = 0;              // 0 none, else the shadow style
   std::string shadow_pos = "SE";  // "NW", "SW", "NE" or "SE"
-  std::string title;              // "" no title
+  std::string title{};            // "" no title
   std::string title_pos = "T";    // "T" top edge, "B" bottom edge
   int title_clr = 15 * 16;
 };
@@ -144,7 +145,7 @@ void BoxShadow(Console& con, const BoxShadowOptions& options);
 
 struct BoxLine {
   int clr = 7 * 16;
-  std::string text;
+  std::string text{};
 };
 struct BoxTextOptions {
   int top = 1;
@@ -152,7 +153,7 @@ struct BoxTextOptions {
   int bottom = 25;
   int right = 80;
   std::string text_pos = "FC";  // first ("F") or second ("S") interior row; centred or left
-  std::vector<BoxLine> lines;
+  std::vector<BoxLine> lines{};
 };
 void BoxText(Console& con, const BoxTextOptions& options);
 
@@ -172,7 +173,7 @@ void RestoreTextArea(Console& con, const RestoreTextAreaOptions& options);
 
 // Shows lines 1, 2, ... of the list in the window; Up, Down, PgUp and PgDn scroll until Esc.
 struct ScrollTextWindowOptions {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines{};
   int clr = 7 * 16;
   int top = 1;
   int left = 1;
@@ -251,7 +252,7 @@ void MoveText(Console& con, const MoveTextOptions& options);
 
 // Runs the message through a one-row window until a key is pressed.
 struct ScrollMessageOptions {
-  std::string message;
+  std::string message{};
   int fore = 7;
   int row = 25;
   int column = 1;

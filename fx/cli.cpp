@@ -41,10 +41,10 @@ std::string Lower(std::string text) {
   return text;
 }
 
-int16_t ParseColour(const std::string& option, const std::string& text) {
+int ParseColour(const std::string& option, const std::string& text) {
   const auto& names = ColourNames();
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (Lower(text) == names[i]) return static_cast<int16_t>(i);
+    if (Lower(text) == names[i]) return static_cast<int>(i);
   }
   int value = -1;
   std::size_t used = 0;
@@ -57,7 +57,7 @@ int16_t ParseColour(const std::string& option, const std::string& text) {
     throw UsageError(option + ": '" + text + "' is not a colour (0 to 15, or a name such as " +
                      "black, blue, yellow or white)");
   }
-  return static_cast<int16_t>(value);
+  return value;
 }
 
 std::string ReadInput(std::istream& input) {
@@ -114,8 +114,8 @@ Options Finish(Raw& raw, std::istream& input, bool input_is_terminal) {
   Stage& stage = options.stage;
   stage.fore = ParseColour("--fore", raw.fore);
   stage.back = ParseColour("--back", raw.back);
-  stage.columns = static_cast<int16_t>(raw.columns);
-  stage.rows = static_cast<int16_t>(raw.rows);
+  stage.columns = raw.columns;
+  stage.rows = raw.rows;
   std::string error;
   const auto lines =
       ConvertText(GatherText(raw, input, input_is_terminal), {.replace = raw.replace}, &error);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/effects.h"
+#include "effects/options.h"
 
 namespace kx::fx {
 
@@ -22,30 +22,28 @@ int Widest(const Stage& s) {
 }
 
 // The block of lines centred on the grid: its first row and first column.
-int16_t TopRow(const Stage& s) {
-  return static_cast<int16_t>((s.rows - LineCount(s)) / 2 + 1);
+int TopRow(const Stage& s) {
+  return (s.rows - LineCount(s)) / 2 + 1;
 }
-int16_t LeftColumn(const Stage& s) {
-  return static_cast<int16_t>((s.columns - Widest(s)) / 2 + 1);
+int LeftColumn(const Stage& s) {
+  return (s.columns - Widest(s)) / 2 + 1;
 }
-int16_t CentredColumn(const Stage& s, const std::string& line) {
-  return static_cast<int16_t>((s.columns - static_cast<int>(line.size())) / 2 + 1);
+int CentredColumn(const Stage& s, const std::string& line) {
+  return (s.columns - static_cast<int>(line.size())) / 2 + 1;
 }
-int16_t Row(const Stage& s, int index) {
-  return static_cast<int16_t>(TopRow(s) + index);
+int Row(const Stage& s, int index) {
+  return TopRow(s) + index;
 }
 
 // A frame around the block: `rows` blank rows and `columns` blank columns between the text and
 // the frame on each side.
 struct Frame {
-  int16_t top, left, bottom, right;
+  int top, left, bottom, right;
 };
 Frame FrameAround(const Stage& s, int rows, int columns) {
   const int top = TopRow(s) - rows - 1;
   const int left = LeftColumn(s) - columns - 1;
-  return {static_cast<int16_t>(top), static_cast<int16_t>(left),
-          static_cast<int16_t>(top + LineCount(s) + 2 * rows + 1),
-          static_cast<int16_t>(left + Widest(s) + 2 * columns + 1)};
+  return {top, left, top + LineCount(s) + 2 * rows + 1, left + Widest(s) + 2 * columns + 1};
 }
 
 // ---------------------------------------------------------------- fitting
@@ -91,8 +89,8 @@ constexpr int kBigLineGap = 8;
 // The largest letters that fit: XSize across (a letter is 16 x XSize pixels), and a height
 // that keeps them about as tall as wide on the 4:3 screen.
 struct BigSize {
-  int16_t x_size = 0;
-  int16_t y_size = 0;
+  int x_size = 0;
+  int y_size = 0;
 };
 BigSize BigSizeFor(const Stage& s) {
   const int widest = std::max(Widest(s), 1);
@@ -100,7 +98,7 @@ BigSize BigSizeFor(const Stage& s) {
     const int y_size = static_cast<int>(std::lround(x_size * 1.46)) - 1;
     const int height = LineCount(s) * (kGlyphPixels * (y_size + 1) + kBigLineGap) - kBigLineGap;
     if (widest * 2 * kGlyphPixels * x_size <= kPixelWidth && height <= kPixelHeight) {
-      return {static_cast<int16_t>(x_size), static_cast<int16_t>(y_size)};
+      return {x_size, y_size};
     }
   }
   return {};
@@ -126,47 +124,45 @@ void TextScreen(Console& con, const Stage& s) {
 
 // A colour code BoxText's centred placement splits back into fore and back: it rounds the
 // quotient, so a background above 7 needs the foreground one lower.
-std::optional<int16_t> CentredColour(int16_t fore, int16_t back) {
-  if (back < 8) return static_cast<int16_t>(fore * 16 + back);
-  if (back == 8 && fore % 2 == 0) return static_cast<int16_t>(fore * 16 + back);
-  if (back > 8 && fore > 0) return static_cast<int16_t>((fore - 1) * 16 + back);
+std::optional<int> CentredColour(int fore, int back) {
+  if (back < 8 || (back == 8 && fore % 2 == 0)) return fore * 16 + back;
+  if (back > 8 && fore > 0) return (fore - 1) * 16 + back;
   return std::nullopt;
 }
 
 // The lines inside a frame drawn by TextBox, centred where the colours allow it.
 void LinesInFrame(Console& con, const Stage& s, const Frame& f) {
-  const int16_t count = static_cast<int16_t>(LineCount(s));
-  const std::optional<int16_t> centred = CentredColour(s.fore, s.back);
-  NumberArray colours(0, count);
-  TextArray texts(0, count);
-  for (int i = 1; i <= count; ++i) {
-    colours[i] = centred.value_or(static_cast<int16_t>(s.fore * 16 + s.back));
-    texts[i] = s.lines[static_cast<std::size_t>(i - 1)];
+  const std::optional<int> centred = CentredColour(s.fore, s.back);
+  BoxTextOptions text{.top = f.top,
+                      .left = f.left,
+                      .bottom = f.bottom,
+                      .right = f.right,
+                      .text_pos = centred ? "SC" : "SL"};
+  for (const std::string& line : s.lines) {
+    text.lines.push_back({.clr = centred.value_or(s.fore * 16 + s.back), .text = line});
   }
-  int16_t top = f.top, left = f.left, bottom = f.bottom, right = f.right, lines = count;
-  std::string place = centred ? "SC" : "SL";
-  BoxText(con, top, left, bottom, right, place, colours, texts, lines);
+  BoxText(con, text);
 }
 
-void DrawFrame(Console& con, const Stage& s, const Frame& f, int16_t shadow) {
-  int16_t top = f.top, left = f.left, bottom = f.bottom, right = f.right;
-  int16_t colour = static_cast<int16_t>(s.fore * 16 + s.back), panel = s.back;
-  std::string border = "D", shadow_pos = "SE", title, title_pos = "T";
-  int16_t title_colour = 0;
-  TextBox(con, top, left, bottom, right, border, colour, panel, shadow, shadow_pos, title,
-          title_pos, title_colour);
+void DrawFrame(Console& con, const Stage& s, const Frame& f, int shadow) {
+  TextBox(con, {.top = f.top,
+                .left = f.left,
+                .bottom = f.bottom,
+                .right = f.right,
+                .border = "D",
+                .clr = s.fore * 16 + s.back,
+                .panel_back = s.back,
+                .shadow_no = shadow,
+                .shadow_pos = "SE"});
 }
 
 void PrintCentred(Console& con, const Stage& s) {
   for (int i = 0; i < LineCount(s); ++i) {
-    std::string mode = "T", direction = "H", text = s.lines[static_cast<std::size_t>(i)];
-    int16_t fore = s.fore, back = s.back, row = Row(s, i);
-    CenterPrint(con, mode, direction, text, fore, back, row);
+    CenterPrint(con, {.text = s.lines[static_cast<std::size_t>(i)],
+                      .fore = s.fore,
+                      .back = s.back,
+                      .row = Row(s, i)});
   }
-}
-
-void Wait(Console& con, float seconds) {
-  Delay(con, seconds);
 }
 
 // ---------------------------------------------------------------- the effects
@@ -181,12 +177,12 @@ void PlayTeletype(Console& con, const Stage& s) {
   for (int i = 0; i < LineCount(s); ++i) {
     const std::string& line = s.lines[static_cast<std::size_t>(i)];
     if (line.empty()) continue;
-    std::string mode = "T", text = line;
-    int16_t fore = s.fore, back = s.back, row = Row(s, i), column = CentredColumn(s, line);
-    int16_t row_step = 0, column_step = 1;
-    float pause = 0.04f;
-    TeleType(con, mode, text, fore, back, row, column, row_step, column_step, pause);
-    con.SetColors(s.fore, s.back);
+    TeleType(con, {.text = line,
+                   .fore = s.fore,
+                   .back = s.back,
+                   .row = Row(s, i),
+                   .column = CentredColumn(s, line),
+                   .pause = 0.04});
   }
 }
 
@@ -195,13 +191,14 @@ void PlayShoot(Console& con, const Stage& s) {
   // The lowest line first: a later flight would pass through the letters landed below it.
   for (int i = LineCount(s) - 1; i >= 0; --i) {
     const std::string& line = s.lines[static_cast<std::size_t>(i)];
-    std::string direction = "D", text = line;
-    int16_t fore = s.fore, from_row = 3, to_row = Row(s, i), from_column = CentredColumn(s, line);
-    int16_t to_column = 0, spacing = 0;
-    float pause = 0.002f;
-    ShootLetter(con, direction, text, fore, from_row, to_row, from_column, to_column, spacing,
-                pause);
-    con.SetColors(s.fore, s.back);
+    con.SetColors(s.fore, s.back);  // the routine sets the foreground only
+    ShootLetter(con, {.direction = "D",
+                      .text = line,
+                      .fore = s.fore,
+                      .from_row = 3,
+                      .to_row = Row(s, i),
+                      .from_column = CentredColumn(s, line),
+                      .pause = 0.002});
   }
 }
 
@@ -213,12 +210,14 @@ void PlayBigFont(Console& con, const Stage& s) {
   for (int i = 0; i < LineCount(s); ++i) {
     const std::string& line = s.lines[static_cast<std::size_t>(i)];
     const int width = static_cast<int>(line.size()) * 2 * kGlyphPixels * size.x_size;
-    std::string text = line;
-    int16_t fore = s.fore, edge = s.back == s.fore ? 0 : s.back;
-    int16_t x = static_cast<int16_t>((kPixelWidth - width) / 2);
-    int16_t y = static_cast<int16_t>(top + i * line_height);
-    int16_t x_size = size.x_size, y_size = size.y_size, spacing = 0, y_step = 0;
-    BigFont(con, text, fore, edge, x, y, x_size, y_size, spacing, y_step);
+    BigFont(con, {.text = line,
+                  .fore = s.fore,
+                  .edge = s.back == s.fore ? 0 : s.back,
+                  .x = (kPixelWidth - width) / 2,
+                  .y = top + i * line_height,
+                  .x_size = size.x_size,
+                  .y_size = size.y_size,
+                  .spacing = 0});
   }
 }
 
@@ -226,10 +225,13 @@ void PlayMarquee(Console& con, const Stage& s) {
   TextScreen(con, s);
   PrintCentred(con, s);
   const Frame f = FrameAround(s, 1, 2);
-  std::string direction = "R";
-  int16_t fore = s.fore, back = s.back, top = f.top, left = f.left, bottom = f.bottom,
-          right = f.right;
-  Marquee(con, direction, fore, back, top, left, bottom, right);
+  Marquee(con, {.direction = "R",
+                .fore = s.fore,
+                .back = s.back,
+                .top = f.top,
+                .left = f.left,
+                .bottom = f.bottom,
+                .right = f.right});
 }
 
 void PlayBox(Console& con, const Stage& s) {
@@ -242,7 +244,7 @@ void PlayBox(Console& con, const Stage& s) {
   LinesInFrame(con, s, f);
 }
 
-constexpr float kTickerPause = 0.05f;
+constexpr double kTickerPause = 0.05;
 
 std::string TickerMessage(const Stage& s) {
   std::string message;
@@ -275,14 +277,15 @@ std::optional<std::string> FitsTicker(const Stage& s) {
 
 void PlayTicker(Console& con, const Stage& s) {
   TextScreen(con, s);
-  std::string message = TickerMessage(s);
-  int16_t fore = s.fore, row = static_cast<int16_t>(s.rows / 2 + 1), column = 1, width = s.columns;
-  float pause = kTickerPause;
-  ScrollMessage(con, message, fore, row, column, width, pause);
+  ScrollMessage(con, {.message = TickerMessage(s),
+                      .fore = s.fore,
+                      .row = s.rows / 2 + 1,
+                      .column = 1,
+                      .width = s.columns,
+                      .pause = kTickerPause});
 }
 
-// Each line enters centred on the bottom row and the whole screen scrolls up under it, until
-// the lines stand in the middle of the screen.
+// The whole screen moves up a row, the new bottom row blank in the background colour.
 void ScrollUp(Console& con, const Stage& s) {
   Regs& regs = con.regs();
   regs.ax = 0x0601;
@@ -292,26 +295,30 @@ void ScrollUp(Console& con, const Stage& s) {
   con.CallVideoBios(regs);
 }
 
+// Each line enters centred on the bottom row and the screen scrolls up under it, until the
+// lines stand in the middle of the screen.
 void PlayCredits(Console& con, const Stage& s) {
+  constexpr float kLinePause = 0.4f;
   TextScreen(con, s);
   const int rise = s.rows - TopRow(s) - LineCount(s) + 1;
   for (const std::string& line : s.lines) {
     ScrollUp(con, s);
     con.SetColors(s.fore, s.back);
-    con.LocateCursor(s.rows, CentredColumn(s, line));
+    con.LocateCursor(static_cast<int16_t>(s.rows), static_cast<int16_t>(CentredColumn(s, line)));
     con.PutText(line);
-    Wait(con, 0.4f);
+    float pause = kLinePause;
+    Delay(con, pause);
   }
   for (int step = 0; step < rise; ++step) {
     ScrollUp(con, s);
-    Wait(con, 0.4f);
+    float pause = kLinePause;
+    Delay(con, pause);
   }
 }
 
 void PlayFill(Console& con, const Stage& s) {
   TextScreen(con, s);
-  std::string mode = "T", random_back = "Y";
-  FillIt(con, mode, random_back);
+  FillIt(con, {.random_back = "Y"});
   const Frame f = FrameAround(s, 1, 2);
   DrawFrame(con, s, f, 0);
   LinesInFrame(con, s, f);
@@ -322,27 +329,25 @@ void PlayFade(Console& con, const Stage& s) {
   const Stage grid{s.lines, s.fore, s.back, con.ScreenColumns(), con.ScreenRows()};
   for (int i = 0; i < LineCount(s); ++i) {
     const std::string& line = s.lines[static_cast<std::size_t>(i)];
-    std::string direction = "H", text = line;
-    int16_t fore = s.fore, back = s.back, row = Row(grid, i), column = CentredColumn(grid, line);
-    if (text.empty()) continue;
-    ColorPrint(con, direction, text, fore, back, row, column);
+    if (line.empty()) continue;
+    ColorPrint(con, {.text = line,
+                     .fore = s.fore,
+                     .back = s.back,
+                     .row = Row(grid, i),
+                     .column = CentredColumn(grid, line)});
   }
   con.WaitSeconds(2);
-  float pause = 0.15f;
-  FadeOut(con, pause);
+  FadeOut(con, {.pause = 0.15});
 }
 
 // The screen is covered with the fill pattern; a window opens in the middle and the text
 // appears in a box there.
 void PlayOpen(Console& con, const Stage& s) {
   TextScreen(con, s);
-  std::string mode = "T", random_back = "N";
-  FillIt(con, mode, random_back);
+  FillIt(con, {.random_back = "N"});
   const Frame f = FrameAround(s, 1, 2);
-  std::string direction = "U";
-  int16_t lines = 1, top = f.top, left = f.left, bottom = f.bottom, right = f.right;
-  float pause = 0.03f;
-  OpenWindow(con, direction, lines, top, left, bottom, right, pause);
+  OpenWindow(con,
+             {.top = f.top, .left = f.left, .bottom = f.bottom, .right = f.right, .pause = 0.03});
   DrawFrame(con, s, f, 0);
   LinesInFrame(con, s, f);
 }
@@ -350,17 +355,19 @@ void PlayOpen(Console& con, const Stage& s) {
 // The lines are written against the left edge and slide into the middle.
 void PlaySlide(Console& con, const Stage& s) {
   TextScreen(con, s);
-  con.SetColors(s.fore, s.back);
   for (int i = 0; i < LineCount(s); ++i) {
     const std::string& line = s.lines[static_cast<std::size_t>(i)];
-    con.LocateCursor(Row(s, i), static_cast<int16_t>(CentredColumn(s, line) - LeftColumn(s) + 1));
+    con.LocateCursor(static_cast<int16_t>(Row(s, i)),
+                     static_cast<int16_t>(CentredColumn(s, line) - LeftColumn(s) + 1));
     con.PutText(line);
   }
-  std::string direction = "R";
-  int16_t top = TopRow(s), left = 1, bottom = static_cast<int16_t>(TopRow(s) + LineCount(s) - 1),
-          right = s.columns, steps = static_cast<int16_t>(LeftColumn(s) - 1);
-  float pause = 0.02f;
-  if (LineCount(s) > 0) MoveText(con, direction, top, left, bottom, right, steps, pause);
+  MoveText(con, {.direction = "R",
+                 .top = TopRow(s),
+                 .left = 1,
+                 .bottom = TopRow(s) + LineCount(s) - 1,
+                 .right = s.columns,
+                 .steps = LeftColumn(s) - 1,
+                 .pause = 0.02});
 }
 
 // The lines are shown, then split away in four strips that scroll up and down.
@@ -368,14 +375,18 @@ void PlaySplit(Console& con, const Stage& s) {
   TextScreen(con, s);
   PrintCentred(con, s);
   con.WaitSeconds(2);
-  const int quarter = s.columns / 4;
-  int16_t top = 1, bottom = s.rows;
-  int16_t l1 = 1, r1 = static_cast<int16_t>(quarter), l2 = static_cast<int16_t>(quarter + 1),
-          r2 = static_cast<int16_t>(2 * quarter), l3 = static_cast<int16_t>(2 * quarter + 1),
-          r3 = static_cast<int16_t>(3 * quarter), l4 = static_cast<int16_t>(3 * quarter + 1),
-          r4 = s.columns;
-  float pause = 0.03f;
-  SplitClear(con, top, bottom, l1, r1, l2, r2, l3, r3, l4, r4, pause);
+  const int q = s.columns / 4;
+  SplitClear(con, {.top = 1,
+                   .bottom = s.rows,
+                   .left1 = 1,
+                   .right1 = q,
+                   .left2 = q + 1,
+                   .right2 = 2 * q,
+                   .left3 = 2 * q + 1,
+                   .right3 = 3 * q,
+                   .left4 = 3 * q + 1,
+                   .right4 = s.columns,
+                   .pause = 0.03});
 }
 
 constexpr Effect kEffects[] = {

@@ -2,7 +2,6 @@
 // one or more of the library's routines.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,10 +14,10 @@ namespace kx::fx {
 // What an effect works with: the lines (code page 437), their colours and the text grid.
 struct Stage {
   std::vector<std::string> lines;
-  int16_t fore = 15;
-  int16_t back = 1;
-  int16_t columns = 80;
-  int16_t rows = 25;
+  int fore = 15;
+  int back = 1;
+  int columns = 80;
+  int rows = 25;
 };
 
 struct Effect {

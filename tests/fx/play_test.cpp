@@ -86,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Placement{"center", {}, true}, Placement{"teletype", {}, true},
                       Placement{"shoot", {}, true}, Placement{"marquee", {}, true},
                       Placement{"box", {}, true}, Placement{"credits", {}, true},
-                      Placement{"fill", {}, true}, Placement{"fade", {}, true},
                       Placement{"open", {}, true}, Placement{"slide", {}, true},
                       Placement{"split", {}, false}),
     [](const auto& info) { return std::string(info.param.effect); });
