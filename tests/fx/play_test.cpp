@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Placement{"center", {}, true}, Placement{"teletype", {}, true},
                       Placement{"shoot", {}, true}, Placement{"marquee", {}, true},
                       Placement{"box", {}, true}, Placement{"credits", {}, true},
-                      Placement{"open", {}, true}, Placement{"slide", {}, true},
-                      Placement{"split", {}, false}),
+                      Placement{"fill", {}, true}, Placement{"open", {}, true},
+                      Placement{"slide", {}, true}, Placement{"split", {}, false}),
     [](const auto& info) { return std::string(info.param.effect); });
 
 TEST(Effects, TickerRunsTheLinesThroughItsRow) {
