@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cost_model.h"
-#include "console/fonts.h"
-#include "console/runtime.h"
-#include "console/time_units.h"
+#include "cost_model.h"
+#include "fonts.h"
+#include "runtime.h"
+#include "time_units.h"
 
 namespace kx {
 

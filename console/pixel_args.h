@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/runtime.h"
+#include "runtime.h"
 
 namespace kx::pixel {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/runtime.h"
-#include "effects/effects.h"
+#include "../console/console.h"
+#include "../console/runtime.h"
+#include "../effects/effects.h"
 
 namespace kx {
 

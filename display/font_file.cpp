@@ -1,10 +1,10 @@
-// The PSF font loader. The built-in fonts themselves are generated at build time by
-// tools/fontgen.cpp, which uses this same loader, so both see the files alike.
+// Reading PSF font files, gzip-compressed or plain. The built-in fonts are generated at build
+// time by tools/fontgen.cpp with the same format reader (psf_font.cpp), so both see the
+// files alike.
 #include "display/font_file.h"
 
 #include <zlib.h>
 
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -13,8 +13,6 @@ namespace kx {
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 8u << 20;  // far above any console font
-constexpr int kGlyphs = 256;
-constexpr int kMaxHeight = 32;
 
 struct GzCloser {
   void operator()(gzFile_s* file) const { gzclose(file); }
@@ -41,78 +39,10 @@ std::vector<uint8_t> ReadMaybeCompressed(const std::string& path) {
   return data;
 }
 
-uint32_t Le32(const std::vector<uint8_t>& data, std::size_t at) {
-  return uint32_t{data[at]} | uint32_t{data[at + 1]} << 8 | uint32_t{data[at + 2]} << 16 |
-         uint32_t{data[at + 3]} << 24;
-}
-
-struct Layout {
-  std::size_t header = 0;
-  uint32_t glyphs = 0;
-  uint32_t glyph_bytes = 0;
-  uint32_t height = 0;
-  uint32_t width = 8;
-};
-
-constexpr uint8_t kPsf1Magic[] = {0x36, 0x04};
-constexpr uint8_t kPsf2Magic[] = {0x72, 0xB5, 0x4A, 0x86};
-constexpr uint8_t kPsf1Mode512 = 0x01;
-
-Layout ReadLayout(const std::vector<uint8_t>& data, const std::string& path) {
-  Layout layout;
-  if (data.size() >= 4 && std::memcmp(data.data(), kPsf1Magic, 2) == 0) {
-    layout.header = 4;
-    layout.glyphs = (data[2] & kPsf1Mode512) ? 512 : 256;
-    layout.height = data[3];
-    layout.glyph_bytes = data[3];
-    return layout;
-  }
-  if (data.size() >= 32 && std::memcmp(data.data(), kPsf2Magic, 4) == 0) {
-    layout.header = Le32(data, 8);
-    layout.glyphs = Le32(data, 16);
-    layout.glyph_bytes = Le32(data, 20);
-    layout.height = Le32(data, 24);
-    layout.width = Le32(data, 28);
-    if (layout.header < 32 || layout.header > data.size()) {
-      throw std::runtime_error(path + ": bad PSF2 header size");
-    }
-    return layout;
-  }
-  throw std::runtime_error(path + ": not a PSF font");
-}
-
-void CheckLayout(const Layout& layout, std::size_t size, const std::string& path) {
-  if (layout.width != 8) {
-    throw std::runtime_error(path + ": glyphs are " + std::to_string(layout.width) +
-                             " pixels wide, 8 are needed");
-  }
-  if (layout.height < 1 || layout.height > kMaxHeight) {
-    throw std::runtime_error(path + ": glyph height " + std::to_string(layout.height) +
-                             " is out of range");
-  }
-  if (layout.glyph_bytes != layout.height) {
-    throw std::runtime_error(path + ": glyph size does not match its height");
-  }
-  if (layout.glyphs < kGlyphs) {
-    throw std::runtime_error(path + ": holds " + std::to_string(layout.glyphs) +
-                             " glyphs, at least 256 are needed");
-  }
-  if (size - layout.header < std::size_t{kGlyphs} * layout.glyph_bytes) {
-    throw std::runtime_error(path + ": glyph data is cut short");
-  }
-}
-
 }  // namespace
 
 Font LoadPsfFont(const std::string& path) {
-  const std::vector<uint8_t> data = ReadMaybeCompressed(path);
-  const Layout layout = ReadLayout(data, path);
-  CheckLayout(layout, data.size(), path);
-  Font font;
-  font.height = static_cast<int>(layout.height);
-  const auto first = data.begin() + static_cast<std::ptrdiff_t>(layout.header);
-  font.rows.assign(first, first + static_cast<std::ptrdiff_t>(kGlyphs * layout.height));
-  return font;
+  return ParsePsfFont(ReadMaybeCompressed(path), path);
 }
 
 }  // namespace kx

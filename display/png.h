@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "display/render.h"
+#include "render.h"
 
 namespace kx {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <type_traits>
 
-#include "console/console.h"
-#include "console/runtime.h"
+#include "../console/console.h"
+#include "../console/runtime.h"
 
 namespace kx {
 

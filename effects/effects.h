@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.h"
-#include "console/runtime.h"
-#include "effects/conventions.h"
+#include "../console/console.h"
+#include "../console/runtime.h"
+#include "conventions.h"
 
 namespace kx {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/effects.h"
+#include "effects.h"
 
 namespace kx {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "console/console.h"
+#include "../console/console.h"
 
 namespace kx {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "sound/speaker.h"
+#include "../console/console.h"
+#include "speaker.h"
 
 namespace kx {
 

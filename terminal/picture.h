@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "display/render.h"
-#include "terminal/screen.h"
+#include "../display/render.h"
+#include "screen.h"
 
 namespace kx {
 

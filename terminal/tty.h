@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "terminal/screen.h"
+#include "screen.h"
 
 namespace kx {
 

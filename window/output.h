@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display/render.h"
+#include "../display/render.h"
 
 namespace kx {
 

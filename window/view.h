@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "live/live_view.h"
+#include "../live/live_view.h"
 
 namespace kx {
 

@@ -1,0 +1,49 @@
+# What `cmake --install` puts beside the parts: the package config for find_package, the
+# pkg-config file of the routines, the licence and the documentation. Included after every
+# part is defined.
+include(CMakePackageConfigHelpers)
+
+# The parts in the order they were defined (each after those it needs), with their needs.
+get_property(parts GLOBAL PROPERTY KX_PARTS)
+set(KX_CONFIG_PARTS "")
+foreach(part IN LISTS parts)
+  get_property(needs GLOBAL PROPERTY KX_PART_${part}_NEEDS)
+  get_property(finds GLOBAL PROPERTY KX_PART_${part}_FINDS)
+  string(APPEND KX_CONFIG_PARTS "set(_kx_needs_${part} \"${needs}\")\n"
+                                "set(_kx_finds_${part} \"${finds}\")\n")
+endforeach()
+set(KX_CONFIG_PART_LIST "${parts}")
+
+configure_package_config_file(
+  ${PROJECT_SOURCE_DIR}/cmake/KelvorantixEffectsConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/KelvorantixEffectsConfig.cmake
+  INSTALL_DESTINATION ${KX_CMAKE_INSTALL_DIR})
+write_basic_package_version_file(
+  ${PROJECT_BINARY_DIR}/KelvorantixEffectsConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/KelvorantixEffectsConfig.cmake
+              ${PROJECT_BINARY_DIR}/KelvorantixEffectsConfigVersion.cmake
+        DESTINATION ${KX_CMAKE_INSTALL_DIR})
+
+# The pkg-config file finds the prefix from its own place, so an installed tree can move.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(KX_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH up /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+  string(REGEX REPLACE "/$" "" up "${up}")
+  set(KX_PC_PREFIX "\${pcfiledir}/${up}")
+endif()
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(KX_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(KX_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/kelvorantix-effects.pc.in
+               ${PROJECT_BINARY_DIR}/kelvorantix-effects.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/kelvorantix-effects.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(FILES LICENSE README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

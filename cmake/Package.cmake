@@ -1,0 +1,24 @@
+# `cpack -G DEB` in the build folder makes one Debian package with everything installed:
+# the program and its manual page, the libraries, headers, CMake and pkg-config files, and
+# the documentation. Its run-time dependencies come from dpkg-shlibdeps (dpkg-dev).
+set(CPACK_PACKAGE_NAME kelvorantix-effects)
+set(CPACK_PACKAGE_VENDOR "the Kelvorantix Effects developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "text-screen effect routines on an emulated PC console, and their demonstration")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Kelvorantix Effects is a C++20 library of 23 text-screen effect routines running on an
+emulated DOS-era PC console, with kelvorantix-demo, a self-running demonstration shown in a
+window, a terminal or headless. The package holds the program, the static libraries, their
+headers and their CMake and pkg-config files.")
+set(CPACK_PACKAGE_CONTACT "the Kelvorantix Effects developers <developers@kelvorantix.invalid>")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What a program built on the installed parts beyond the routines needs in order to link.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS
+    "cmake, pkg-config, libpng-dev, zlib1g-dev, libsdl2-dev, libchafa-dev")
+
+include(CPack)

@@ -1,0 +1,6 @@
+// Kelvorantix Effects: a console's screen as an EGA picture, PNG files, PSF font files.
+#pragma once
+
+#include "display/font_file.h"
+#include "display/png.h"
+#include "display/render.h"

@@ -1,0 +1,7 @@
+// Kelvorantix Effects: a console shown on a terminal, and keys from it.
+#pragma once
+
+#include "terminal/keys.h"
+#include "terminal/picture.h"
+#include "terminal/screen.h"
+#include "terminal/tty.h"

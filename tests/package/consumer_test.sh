@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The library as other projects get it, checked from their side.
+#
+#   consumer_test.sh CHECK BUILD_DIR SOURCE_DIR
+#
+# find_package  installs into a scratch prefix; a consumer that asks only for the routines
+#               builds and runs with every third-party package hidden from CMake and links
+#               only the two routine libraries; asking for a part whose package is missing
+#               fails with the reason; a consumer of every part includes every installed
+#               header with only the prefix's include folder on the path.
+# pkg_config    installs, moves the prefix, and builds the routines' consumer with pkg-config.
+# deb           builds the Debian package and checks its contents, its declared dependencies,
+#               the program it holds, and that apt would install it (simulated only).
+# subproject    builds the routines' consumer with the library from its source tree through
+#               FetchContent, every third-party package hidden, the other parts turned off.
+set -euo pipefail
+check=$1
+build=$(cd "$2" && pwd)
+source_dir=$(cd "$3" && pwd)
+consumer=$source_dir/tests/package/consumer
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kx-package-$check.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+# Every step is bounded; a step that hangs fails the check.
+step() { timeout -k 10 300 "$@"; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_output() {  # PROGRAM... : the routines' consumer prints the centred text
+  local out
+  out=$(step "$@")
+  echo "$out"
+  grep -qx 'row 12 column 38: Hello' <<<"$out" || fail "centred text not found"
+  grep -qx 'glyph A row 3: 254' <<<"$out" || fail "built-in font row not found"
+}
+hidden_packages=()
+for package in PNG ZLIB SDL2 PkgConfig CLI11 nlohmann_json GTest; do
+  hidden_packages+=("-DCMAKE_DISABLE_FIND_PACKAGE_$package=ON")
+done
+configure() {  # BUILD_DIR ARGS...
+  local dir=$1
+  shift
+  step cmake -S "$consumer" -B "$dir" -G Ninja "$@" >"$dir.log" 2>&1 ||
+    { cat "$dir.log"; return 1; }
+}
+
+case $check in
+find_package)
+  step cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+  configure "$scratch/routines" -DCMAKE_PREFIX_PATH="$scratch/prefix" -DKX_PARTS=effects \
+    "${hidden_packages[@]}"
+  step cmake --build "$scratch/routines"
+  expect_output "$scratch/routines/routines"
+  link=$(step ninja -C "$scratch/routines" -t commands routines | tail -n 1)
+  echo "link: $link"
+  libraries=$(tr ' ' '\n' <<<"$link" | grep -E '(^-l|\.a$|\.so)' | sed 's|.*/||' | sort | tr '\n' ' ')
+  [ "$libraries" = "libkelvorantix-console.a libkelvorantix-effects.a " ] ||
+    fail "the routines link more than their two libraries: $libraries"
+
+  if step cmake -S "$consumer" -B "$scratch/missing" -G Ninja -DKX_PARTS=display \
+    -DCMAKE_PREFIX_PATH="$scratch/prefix" -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON \
+    >"$scratch/missing.log" 2>&1; then
+    fail "a part whose package is missing was found"
+  fi
+  grep -q 'display (package PNG)' "$scratch/missing.log" || fail "no reason given"
+
+  configure "$scratch/views" -DCMAKE_PREFIX_PATH="$scratch/prefix" -DKX_VIEWS=ON
+  step cmake --build "$scratch/views"
+  expect_output "$scratch/views/routines"
+  step "$scratch/views/views" "$scratch/screen.png"
+  [ "$(head -c 8 "$scratch/screen.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+    fail "views wrote no PNG"
+  ;;
+pkg_config)
+  step cmake --install "$build" --prefix "$scratch/installed" >/dev/null
+  mv "$scratch/installed" "$scratch/moved"
+  export PKG_CONFIG_PATH=$scratch/moved/lib/pkgconfig
+  step pkg-config --exists --print-errors 'kelvorantix-effects >= 1.0'
+  read -r -a flags <<<"$(step pkg-config --cflags --libs kelvorantix-effects)"
+  step "${CXX:-c++}" -std=c++20 -o "$scratch/routines" "$consumer/routines.cpp" "${flags[@]}"
+  expect_output "$scratch/routines"
+  ;;
+deb)
+  step cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; fail "cpack failed"; }
+  deb=$(ls "$scratch"/out/kelvorantix-effects_*.deb)
+  depends=$(step dpkg-deb --field "$deb" Depends)
+  echo "Depends: $depends"
+  for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libchafa0 zlib1g; do
+    grep -q "$library" <<<"$depends" || fail "$library is not a declared dependency"
+  done
+  step dpkg-deb --contents "$deb" >"$scratch/contents"
+  for file in usr/bin/kelvorantix-demo usr/share/man/man1/kelvorantix-demo.1 \
+    usr/share/doc/kelvorantix-effects/copyright usr/share/doc/kelvorantix-effects/LICENSE \
+    usr/include/kelvorantix/effects.h usr/include/kelvorantix/console/console.h \
+    usr/lib/libkelvorantix-console.a usr/lib/pkgconfig/kelvorantix-effects.pc \
+    usr/lib/cmake/KelvorantixEffects/KelvorantixEffectsConfig.cmake; do
+    grep -q " \./$file\$" "$scratch/contents" || fail "$file is not in the package"
+  done
+  step dpkg-deb --extract "$deb" "$scratch/root"
+  [ "$(step "$scratch/root/usr/bin/kelvorantix-demo" --version)" = "kelvorantix-demo 1.0.0" ] ||
+    fail "the packaged program does not run"
+  step apt-get install --simulate -o Debug::NoLocking=1 "$deb" >"$scratch/apt.log" 2>&1 ||
+    { cat "$scratch/apt.log"; fail "apt would not install the package"; }
+  grep -q '^Inst kelvorantix-effects ' "$scratch/apt.log" || { cat "$scratch/apt.log"; fail "apt would not install it"; }
+  ;;
+subproject)
+  configure "$scratch/routines" -DKX_SOURCE_DIR="$source_dir" "${hidden_packages[@]}"
+  step cmake --build "$scratch/routines" --target routines
+  expect_output "$scratch/routines/routines"
+  ;;
+*)
+  fail "unknown check $check"
+  ;;
+esac
+echo "PASS: $check"
