@@ -11,6 +11,7 @@
 #include "app/machine.h"
 #include "demo/demo.h"
 #include "display/render.h"
+#include "live/stop_signals.h"
 #include "sound/speaker_output.h"
 #include "terminal/keys.h"
 #include "terminal/picture.h"
@@ -27,6 +28,8 @@ constexpr int kProbeMs = 300;
 constexpr int64_t kMaxLagUs = 250'000;
 // Graphics pictures cost far more than text cells: at most this many a second.
 constexpr int64_t kPictureIntervalUs = 100'000;
+// The longest wait for a key while paused before looking for a stop signal again.
+constexpr int kPausedWaitMs = 250;
 
 // Asks whether the terminal holds back drawing during synchronized updates and shows kitty
 // graphics, and what it says about itself (sixels); the device attributes answer comes
@@ -77,6 +80,7 @@ class TerminalHost : public LiveView {
         waiting_(std::move(typed)) {}
 
   void OnFrame(Console& con) override {
+    StopIfSignalled();
     ReadInput(0);
     Handle(con);
     if (fast_forward_) {
@@ -105,13 +109,13 @@ class TerminalHost : public LiveView {
   void ReadInput(int timeout_ms) {
     std::string bytes;
     if (auto deadline = decoder_.Deadline()) {
-      timeout_ms = timeout_ms < 0
-                       ? static_cast<int>(std::max<int64_t>(0, *deadline - MonotonicMs()))
-                       : timeout_ms;
+      const int left = static_cast<int>(std::max<int64_t>(0, *deadline - MonotonicMs()));
+      timeout_ms = timeout_ms < 0 ? left : std::min(timeout_ms, left);
     }
     tty_.Read(timeout_ms, bytes);
     decoder_.Feed(bytes, MonotonicMs(), waiting_);
     if (tty_.hung_up()) throw StopRun{129, "the terminal has gone away"};
+    StopIfSignalled();
   }
 
   void Handle(Console& con) {
@@ -141,7 +145,7 @@ class TerminalHost : public LiveView {
   void WaitWhilePaused(Console& con) {
     speaker_.Pause();
     while (paused_) {
-      ReadInput(-1);
+      ReadInput(kPausedWaitMs);
       if (tty_.TakeResized()) Resize(con);
       Handle(con);
     }
@@ -288,6 +292,9 @@ int RunTerminal(const RunOptions& options) {
                  "standard input and output\n");
     return 2;
   }
+  // Held around the whole run, the view's time and the writing of the files after it: a
+  // second stop signal while the final dump and the trace are written cannot cut them short.
+  const StopSignals stop_signals;
   Machine machine;
   std::string error;
   if (!OpenMachine(options, machine, &error)) {

@@ -27,7 +27,6 @@ constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr char kLeave[] = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Async-signal-safe: write and tcsetattr only.
 void RestoreNow() {
@@ -45,7 +44,7 @@ void RestoreNow() {
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved.modes);
 }
 
-// Restores the terminal, then lets the signal do what it would have done.
+// Restores the terminal, then lets the crash do what it would have done.
 void OnEndingSignal(int signal) {
   const int saved_errno = errno;
   RestoreNow();
@@ -77,13 +76,11 @@ void InstallHandlers() {
   stack.ss_size = sizeof alternate_stack;
   ::sigaltstack(&stack, nullptr);
   for (const int s : kFatalSignals) Install(s, OnEndingSignal, SA_ONSTACK | SA_NODEFER);
-  for (const int s : kEndSignals) Install(s, OnEndingSignal, SA_NODEFER);
   Install(SIGWINCH, OnResize, 0);  // no SA_RESTART: a resize wakes the wait for keys
 }
 
 void RemoveHandlers() {
   for (const int s : kFatalSignals) Install(s, SIG_DFL, 0);
-  for (const int s : kEndSignals) Install(s, SIG_DFL, 0);
   Install(SIGWINCH, SIG_DFL, 0);
 }
 

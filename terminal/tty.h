@@ -12,7 +12,9 @@
 namespace kx {
 
 // Owns the terminal on standard input and output from Open to Close (or destruction).
-// Only one can be open at a time: the signal handlers restore the terminal it set up.
+// Only one can be open at a time: the crash handlers restore the terminal it set up. The
+// stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) are not its business: a live view takes
+// them (live/stop_signals.h) and ends its run, which closes the terminal the usual way.
 class TerminalTty {
  public:
   TerminalTty() = default;
@@ -21,7 +23,7 @@ class TerminalTty {
   ~TerminalTty() { Close(); }
 
   // Saves the terminal's modes, switches to raw input, the alternate screen and a hidden
-  // cursor, and installs the handlers that undo this on signals and crashes.
+  // cursor, and installs the handlers that undo this on crashes.
   bool Open(std::string* error);
   // Puts everything back; harmless when not open.
   void Close();

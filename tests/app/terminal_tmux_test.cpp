@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "console/cp437.h"
-#include "terminal/screen.h"
 #include "support/process.h"
+#include "terminal/screen.h"
 
 namespace kx {
 namespace {
@@ -334,18 +334,25 @@ struct ExitCase {
   const char* env = "TERM=xterm-256color";
 };
 
-void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ExitCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TerminalRestored : public testing::TestWithParam<ExitCase> {};
 
 // However the run ends, the terminal is back as it was: its modes, the main screen and a
-// visible cursor.
+// visible cursor. A stop signal ends the run as a break does, the trace whole to its last
+// line and the final dump beside the others.
 TEST_P(TerminalRestored, AfterEveryWayOut) {
   const ExitCase c = GetParam();
   const TempDir dir("tmux-exit");
   Tmux tmux;
   std::vector<std::string> args = {"--frontend", "terminal"};
   args.insert(args.end(), c.args.begin(), c.args.end());
+  if (c.signal != 0) {
+    args.insert(args.end(),
+                {"--dump", dir / "dumps", "--trace", dir / "trace", "--trace-ops", "PollKey"});
+  }
   tmux.Start(dir, 80, 25, c.env, args);
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir / "pid"); }));
   if (c.signal != 0 || *c.keys != '\0') {
@@ -364,6 +371,17 @@ TEST_P(TerminalRestored, AfterEveryWayOut) {
   EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), c.exit_code);
   EXPECT_EQ(ReadFile(dir / "before"), ReadFile(dir / "after"));
   EXPECT_EQ(tmux.Command("display -p -t kx '#{alternate_on} #{cursor_flag}'"), "0 1\n");
+  if (c.signal == 0 || c.exit_code != 130) return;
+  std::ifstream trace(dir / "trace");
+  int lines = 0;
+  for (std::string line; std::getline(trace, line); ++lines) {
+    ASSERT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded())
+        << "line " << lines + 1 << ": " << line;
+  }
+  EXPECT_GT(lines, 0);
+  std::ifstream final_dump(dir / "dumps/final.json");
+  EXPECT_FALSE(nlohmann::json::parse(final_dump, nullptr, false).is_discarded());
+  EXPECT_TRUE(std::filesystem::exists(dir / "dumps/001.json"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -371,9 +389,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ExitCase{"normal", {"--scene", "19", "--autoplay"}, 0, "", 0},
                     ExitCase{"usage", {"--scene", "99"}, 0, "", 2},
                     ExitCase{"ctrl_c", {"--scene", "6"}, 0, "C-c", 130},
-                    ExitCase{"sigint", {"--scene", "6"}, SIGINT, "", 128 + SIGINT},
-                    ExitCase{"sigterm", {"--scene", "6"}, SIGTERM, "", 128 + SIGTERM},
-                    ExitCase{"sighup", {"--scene", "6"}, SIGHUP, "", 128 + SIGHUP},
+                    ExitCase{"sigint", {"--scene", "6"}, SIGINT, "", 130},
+                    ExitCase{"sigterm", {"--scene", "6"}, SIGTERM, "", 130},
+                    ExitCase{"sighup", {"--scene", "6"}, SIGHUP, "", 130},
+                    ExitCase{"sigquit", {"--scene", "6"}, SIGQUIT, "", 130},
                     ExitCase{"crash", {"--scene", "6"}, SIGSEGV, "", 128 + SIGSEGV},
                     ExitCase{"abort", {"--scene", "6"}, SIGABRT, "", 128 + SIGABRT},
                     // The sound device's thread is there too; the signal may land on it.
@@ -381,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {"--scene", "6"},
                              SIGTERM,
                              "",
-                             128 + SIGTERM,
+                             130,
                              "TERM=xterm-256color SDL_AUDIODRIVER=dummy"},
                     ExitCase{"crash_sounding",
                              {"--scene", "6"},
