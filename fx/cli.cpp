@@ -187,6 +187,7 @@ const std::vector<std::string>& ColourNames() {
 std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& input,
                                         int* exit_code) {
   CLI::App app("kelvorantix-fx", "kelvorantix-fx");
+  app.set_version_flag("--version", "kelvorantix-fx 1.0.0");
   Raw raw;
   Options options;
   Describe(app, raw, options);
@@ -206,9 +207,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
       throw UsageError("--loop needs a terminal or a window to watch it in");
     }
     return parsed;
-  } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
-    *exit_code = 0;
+  } catch (const CLI::Success& e) {  // --help or --version
+    *exit_code = app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "kelvorantix-fx: %s\n", e.what());
     *exit_code = 2;

@@ -90,6 +90,7 @@ deb)
   done
   step dpkg-deb --contents "$deb" >"$scratch/contents"
   for file in usr/bin/kelvorantix-demo usr/share/man/man1/kelvorantix-demo.1 \
+    usr/bin/kelvorantix-fx usr/share/man/man1/kelvorantix-fx.1 \
     usr/share/doc/kelvorantix-effects/copyright usr/share/doc/kelvorantix-effects/LICENSE \
     usr/include/kelvorantix/effects.h usr/include/kelvorantix/console/console.h \
     usr/lib/libkelvorantix-console.a usr/lib/pkgconfig/kelvorantix-effects.pc \
@@ -99,6 +100,8 @@ deb)
   step dpkg-deb --extract "$deb" "$scratch/root"
   [ "$(step "$scratch/root/usr/bin/kelvorantix-demo" --version)" = "kelvorantix-demo 1.0.0" ] ||
     fail "the packaged program does not run"
+  [ "$(step "$scratch/root/usr/bin/kelvorantix-fx" --version)" = "kelvorantix-fx 1.0.0" ] ||
+    fail "the packaged effect player does not run"
   step apt-get install --simulate -o Debug::NoLocking=1 "$deb" >"$scratch/apt.log" 2>&1 ||
     { cat "$scratch/apt.log"; fail "apt would not install the package"; }
   grep -q '^Inst kelvorantix-effects ' "$scratch/apt.log" || { cat "$scratch/apt.log"; fail "apt would not install it"; }
