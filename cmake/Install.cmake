@@ -3,11 +3,28 @@
 # part is defined.
 include(CMakePackageConfigHelpers)
 
-# The parts in the order they were defined (each after those it needs), with their needs.
+# The parts in the order they were defined, with their needs: those named by NEEDS and any
+# part a folder linked by hand, which must come earlier too.
 get_property(parts GLOBAL PROPERTY KX_PARTS)
 set(KX_CONFIG_PARTS "")
+set(earlier "")
 foreach(part IN LISTS parts)
   get_property(needs GLOBAL PROPERTY KX_PART_${part}_NEEDS)
+  get_property(target GLOBAL PROPERTY KX_PART_${part}_TARGET)
+  get_target_property(linked ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(library IN LISTS linked)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" library "${library}")
+    string(REGEX REPLACE "^(kx_|Kelvorantix::)" "" other "${library}")
+    if(NOT other STREQUAL library AND other IN_LIST parts AND NOT other IN_LIST needs)
+      list(APPEND needs ${other})
+    endif()
+  endforeach()
+  foreach(need IN LISTS needs)
+    if(NOT need IN_LIST earlier)
+      message(FATAL_ERROR "Part ${part} links ${need}, which must be defined before it")
+    endif()
+  endforeach()
+  list(APPEND earlier ${part})
   get_property(finds GLOBAL PROPERTY KX_PART_${part}_FINDS)
   string(APPEND KX_CONFIG_PARTS "set(_kx_needs_${part} \"${needs}\")\n"
                                 "set(_kx_finds_${part} \"${finds}\")\n")

@@ -3,11 +3,12 @@
 #
 #   consumer_test.sh CHECK BUILD_DIR SOURCE_DIR
 #
-# find_package  installs into a scratch prefix; a consumer that asks only for the routines
-#               builds and runs with every third-party package hidden from CMake and links
-#               only the two routine libraries; asking for a part whose package is missing
-#               fails with the reason; a consumer of every part includes every installed
-#               header with only the prefix's include folder on the path.
+# find_package  installs into a scratch prefix; a consumer of the routines builds and runs
+#               with every third-party package hidden from CMake (the parts that need them
+#               are left out) and links only the two routine libraries; asking for a part
+#               whose package is missing fails with the reason; a consumer naming the views
+#               gets the parts they build on, and includes every installed header with only
+#               the prefix's include folder on the path.
 # pkg_config    installs, moves the prefix, and builds the routines' consumer with pkg-config.
 # deb           builds the Debian package and checks its contents, its declared dependencies,
 #               the program it holds, and that apt would install it (simulated only).
@@ -46,8 +47,7 @@ configure() {  # BUILD_DIR ARGS...
 case $check in
 find_package)
   step cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
-  configure "$scratch/routines" -DCMAKE_PREFIX_PATH="$scratch/prefix" -DKX_PARTS=effects \
-    "${hidden_packages[@]}"
+  configure "$scratch/routines" -DCMAKE_PREFIX_PATH="$scratch/prefix" "${hidden_packages[@]}"
   step cmake --build "$scratch/routines"
   expect_output "$scratch/routines/routines"
   link=$(step ninja -C "$scratch/routines" -t commands routines | tail -n 1)
@@ -63,7 +63,8 @@ find_package)
   fi
   grep -q 'display (package PNG)' "$scratch/missing.log" || fail "no reason given"
 
-  configure "$scratch/views" -DCMAKE_PREFIX_PATH="$scratch/prefix" -DKX_VIEWS=ON
+  configure "$scratch/views" -DCMAKE_PREFIX_PATH="$scratch/prefix" -DKX_VIEWS=ON \
+    "-DKX_PARTS=demo;terminal;window;program"
   step cmake --build "$scratch/views"
   expect_output "$scratch/views/routines"
   step "$scratch/views/views" "$scratch/screen.png"
