@@ -28,18 +28,28 @@ constexpr int kProbeMs = 300;
 constexpr int64_t kMaxLagUs = 250'000;
 // Graphics pictures cost far more than text cells: at most this many a second.
 constexpr int64_t kPictureIntervalUs = 100'000;
-// The longest wait for a key while paused before looking for a stop signal again.
-constexpr int kPausedWaitMs = 250;
+// The longest wait for a key while frozen before looking again for a stop signal, or a
+// resize whose signal came just before the wait.
+constexpr int kFrozenWakeMs = 250;
+
+// The kitty graphics question is an application program command. The Linux console shows
+// it as text, and multiplexers keep it as the pane's title (and pass no pictures on
+// anyway), so it is asked only where it can leave no trace.
+bool MayAskForKittyGraphics() {
+  const char* term = std::getenv("TERM");
+  const char* tmux = std::getenv("TMUX");
+  const std::string_view name = term != nullptr ? term : "";
+  if (tmux != nullptr && *tmux != '\0') return false;
+  return name != "linux" && !name.starts_with("screen") && !name.starts_with("tmux");
+}
 
 // Asks whether the terminal holds back drawing during synchronized updates and shows kitty
 // graphics, and what it says about itself (sixels); the device attributes answer comes
 // last from every terminal, so it ends the wait. Keys typed meanwhile are kept.
 void Probe(TerminalTty& tty, TerminalCaps& caps, KeyDecoder& decoder,
            std::vector<TermInput>& typed) {
-  const char* term = std::getenv("TERM");
-  const bool plain_console = term != nullptr && std::string_view(term) == "linux";
   std::string query = "\x1b[?2026$p";
-  if (!plain_console) query += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+  if (MayAskForKittyGraphics()) query += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
   query += "\x1b[c";
   tty.Write(query);
   const int64_t end = MonotonicMs() + kProbeMs;
@@ -74,6 +84,7 @@ class TerminalHost : public LiveView {
       : tty_(tty),
         speaker_(speaker),
         decoder_(decoder),
+        caps_(caps),
         text_(caps),
         picture_(caps, ChoosePictureKind(caps)),
         size_(tty.Size()),
@@ -88,13 +99,13 @@ class TerminalHost : public LiveView {
       return;
     }
     Draw(con);
-    if (paused_) WaitWhilePaused(con);
+    if (Frozen()) WaitWhileFrozen(con);
     speaker_.Play(con);
     Observe(con);
     Pace(con);
   }
 
-  void SetTitle(const std::string&) override {}
+  void SetTitle(const std::string& title) override { title_ = title; }
 
   void SetFastForward(Console& con, bool on) override {
     fast_forward_ = on;
@@ -106,11 +117,14 @@ class TerminalHost : public LiveView {
   }
 
  private:
+  // Paused, or the terminal is too small to show the screen: no emulated time passes.
+  bool Frozen() const { return paused_ || notice_shown_; }
+
   void ReadInput(int timeout_ms) {
     std::string bytes;
     if (auto deadline = decoder_.Deadline()) {
-      const int left = static_cast<int>(std::max<int64_t>(0, *deadline - MonotonicMs()));
-      timeout_ms = timeout_ms < 0 ? left : std::min(timeout_ms, left);
+      const int until = static_cast<int>(std::max<int64_t>(0, *deadline - MonotonicMs()));
+      timeout_ms = timeout_ms < 0 ? until : std::min(timeout_ms, until);
     }
     tty_.Read(timeout_ms, bytes);
     decoder_.Feed(bytes, MonotonicMs(), waiting_);
@@ -128,26 +142,44 @@ class TerminalHost : public LiveView {
         case TermInput::Kind::kPause:
           paused_ = true;
           break;
+        case TermInput::Kind::kSuspend:
+          Suspend(con);
+          break;
         case TermInput::Kind::kKey:
           if (paused_) {
             paused_ = false;  // the key that ends the pause does nothing else
-          } else {
-            con.PressKey(input.key);
+          } else if (!notice_shown_) {
+            con.PressKey(input.key);  // a hidden screen takes no keys: they would act unseen
           }
           break;
         default:
           break;  // late answers to the start-up questions
       }
     }
+    if (!fast_forward_) UpdateChrome(con);
   }
 
-  // The machine stands still: no emulated time passes until a key ends the pause.
-  void WaitWhilePaused(Console& con) {
+  // Ctrl+Z: the terminal goes back to the shell until fg. The machine stands still
+  // meanwhile, so emulated time goes on from where it stopped.
+  void Suspend(Console& con) {
+    const bool sounding = !speaker_.paused();
+    if (sounding) speaker_.Pause();
+    tty_.Suspend();
+    title_shown_.clear();
+    status_shown_.clear();
+    if (sounding) speaker_.Resume();
+    Anchor(con);
+  }
+
+  // The machine stands still until a key ends the pause and the terminal fits the screen.
+  // The wait wakes now and then, so that no resize can be missed.
+  void WaitWhileFrozen(Console& con) {
     speaker_.Pause();
-    while (paused_) {
-      ReadInput(kPausedWaitMs);
+    while (Frozen()) {
+      ReadInput(kFrozenWakeMs);
       if (tty_.TakeResized()) Resize(con);
       Handle(con);
+      if (!paused_ && notice_shown_) Draw(con);  // the notice goes when the screen fits
     }
     speaker_.Resume();
     Anchor(con);
@@ -166,8 +198,8 @@ class TerminalHost : public LiveView {
     while (now < target) {
       ReadInput(static_cast<int>((target - now + 999) / 1000));
       Handle(con);
-      if (paused_) WaitWhilePaused(con);
       if (tty_.TakeResized()) Resize(con);
+      if (Frozen()) WaitWhileFrozen(con);
       now = MonotonicUs();
     }
   }
@@ -193,13 +225,61 @@ class TerminalHost : public LiveView {
       DrawPicture(con, out);
     }
     if (!out.empty()) tty_.Write(out);
+    UpdateChrome(con);
+  }
+
+  void UpdateChrome(const Console& con) {
+    UpdateTitle();
+    UpdateStatus(con);
+  }
+
+  // What the title says after the program's name (the scene), or the whole title.
+  std::string SceneText() const {
+    const auto dash = title_.find(" - ");
+    return dash == std::string::npos ? title_ : title_.substr(dash + 3);
+  }
+
+  // The terminal's title: the program's own, and a pause, as the window's.
+  void UpdateTitle() {
+    std::string title = title_;
+    if (paused_) title += " (paused)";
+    if (title == title_shown_) return;
+    title_shown_ = title;
+    tty_.Write("\x1b]2;" + title + "\x1b\\");
+  }
+
+  // The row under the screen, when the terminal has one to spare: the scene and the keys.
+  int StatusRow(const Console& con) const {
+    if (notice_shown_ || size_.rows < 2) return -1;
+    if (con.mode() != 0) return size_.rows - 1;  // pictures always leave the bottom row free
+    return size_.rows > NeededSize(con).rows ? size_.rows - 1 : -1;
+  }
+
+  void UpdateStatus(const Console& con) {
+    const int row = StatusRow(con);
+    if (row < 0) {
+      status_shown_.clear();
+      return;
+    }
+    std::string status = " " + SceneText();
+    status += paused_ ? "  paused: any key goes on" : "  Ctrl+S pause";
+    status += "  Ctrl+Z suspend  Ctrl+C quit";
+    status.resize(static_cast<std::size_t>(size_.columns), ' ');  // the rest in the border
+    const bool cleared = con.mode() == 0 ? text_.cleared() : picture_.cleared();
+    if (status == status_shown_ && !cleared) return;
+    status_shown_ = status;
+    tty_.Write("\x1b[" + std::to_string(row + 1) + "H\x1b[0;" + SgrColour(caps_.depth, 7, false) +
+               ";" + SgrColour(caps_.depth, kBorderColour, true) + "m" + status);
+    text_.ForgetCursor();
   }
 
   void DrawText(Console& con, std::string& out) {
     con.TakeDamage();
     const TermSize needed = NeededSize(con);
     if (size_.columns < needed.columns || size_.rows < needed.rows) {
-      if (!notice_shown_ || !(needed == notice_for_)) out = TooSmallNotice(size_, needed);
+      if (!notice_shown_ || !(needed == notice_for_)) {
+        out = TooSmallNotice(size_, needed, caps_.depth);
+      }
       notice_shown_ = true;
       notice_for_ = needed;
       text_.Invalidate();
@@ -232,6 +312,7 @@ class TerminalHost : public LiveView {
   TerminalTty& tty_;
   SpeakerOutput& speaker_;
   KeyDecoder& decoder_;
+  TerminalCaps caps_;
   TextScreenEncoder text_;
   PictureEncoder picture_;
   TermSize size_;
@@ -247,6 +328,9 @@ class TerminalHost : public LiveView {
   int64_t last_picture_us_ = 0;
   std::array<uint8_t, 16> palette_{};
   Picture frame_;
+  std::string title_;
+  std::string title_shown_;
+  std::string status_shown_;
 };
 
 // Notices gathered while the terminal is ours; they are told once it is given back.

@@ -101,6 +101,8 @@ std::optional<TermInput> PlainByte(uint8_t byte) {
       return TermInput{TermInput::Kind::kBreak, {}, {}};
     case 0x13:
       return TermInput{TermInput::Kind::kPause, {}, {}};
+    case 0x1A:
+      return TermInput{TermInput::Kind::kSuspend, {}, {}};
     case 0x0D:
     case 0x0A:
       return NamedInput("Enter");

@@ -11,10 +11,18 @@
 
 namespace kx {
 
-// One thing the keyboard said: a PC key, the break (Ctrl+C), the pause key (Ctrl+S), or a
-// terminal's answer to one of our queries.
+// One thing the keyboard said: a PC key, the break (Ctrl+C), the pause key (Ctrl+S), the
+// suspend key (Ctrl+Z), or a terminal's answer to one of our queries.
 struct TermInput {
-  enum class Kind { kKey, kBreak, kPause, kModeReport, kDeviceAttributes, kGraphicsReply };
+  enum class Kind {
+    kKey,
+    kBreak,
+    kPause,
+    kSuspend,
+    kModeReport,
+    kDeviceAttributes,
+    kGraphicsReply
+  };
   Kind kind = Kind::kKey;
   PcKey key;
   std::vector<int> params;  // mode report: mode, value; device attributes: the list

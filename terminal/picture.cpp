@@ -95,9 +95,11 @@ PictureEncoder::~PictureEncoder() = default;
 void PictureEncoder::Encode(const Picture& picture, TermSize size, int cell_width, int cell_height,
                             std::string& out) {
   const PicturePlace place = FitPicture(size, cell_width, cell_height);
+  cleared_ = false;
   if (!placed_ || place.left != place_.left || place.top != place_.top ||
       place.columns != place_.columns || place.rows != place_.rows) {
-    out += "\x1b[0m\x1b[2J";
+    out += ClearInBorder(caps_.depth, size, place.left, place.top, place.columns, place.rows);
+    cleared_ = true;
     placed_ = true;
     place_ = place;
   }

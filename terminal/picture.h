@@ -38,6 +38,8 @@ class PictureEncoder {
   void Encode(const Picture& picture, TermSize size, int cell_width, int cell_height,
               std::string& out);
   void Invalidate() { placed_ = false; }
+  // The last Encode cleared the whole terminal first.
+  bool cleared() const { return cleared_; }
 
  private:
   struct Chafa;
@@ -45,6 +47,7 @@ class PictureEncoder {
   PictureKind kind_;
   std::unique_ptr<Chafa> chafa_;
   bool placed_ = false;
+  bool cleared_ = false;
   PicturePlace place_;
 };
 

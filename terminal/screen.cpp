@@ -1,5 +1,6 @@
 #include "terminal/screen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string_view>
@@ -124,6 +125,18 @@ std::pair<char32_t, char32_t> DoubledGlyph(uint8_t code) {
   return {glyph, U' '};
 }
 
+// A cell of one colour all over goes as a space in that colour: fonts draw full blocks
+// with gaps between cells, a space's background never has them.
+void TextScreenEncoder::MakeSolidBlank(Cell& cell) {
+  if (cell.ch == U'\u2588') {
+    cell.back = cell.fore;
+    cell.ch = U' ';
+  } else if (cell.fore == cell.back) {
+    cell.ch = U' ';
+  }
+  if (cell.ch == U' ') cell.fore = kAnyFore;
+}
+
 void TextScreenEncoder::BuildWanted(const Console& con, bool blink_visible) {
   const int columns = con.columns();
   const int width = CellWidth(columns);
@@ -143,9 +156,7 @@ void TextScreenEncoder::BuildWanted(const Console& con, bool blink_visible) {
         out[1] = cell;
         out[1].ch = second;
       }
-      for (int i = 0; i < width; ++i) {
-        if (out[i].ch == U' ') out[i].fore = kAnyFore;
-      }
+      for (int i = 0; i < width; ++i) MakeSolidBlank(out[i]);
     }
   }
 }
@@ -160,14 +171,17 @@ void TextScreenEncoder::Layout(const Console& con, TermSize size, std::string& b
   left_ = std::max(0, (size.columns - width_) / 2);
   top_ = std::max(0, (size.rows - height_) / 2);
   shown_.assign(wanted_.size(), Cell{});
-  body += "\x1b[0m\x1b[2J";
+  body += ClearInBorder(caps_.depth, size, left_, top_, width_, height_);
+  cleared_ = true;
   cursor_row_ = cursor_column_ = -1;
-  fore_ = back_ = -1;
+  fore_ = -1;
+  back_ = kBorderColour;
 }
 
 void TextScreenEncoder::Encode(const Console& con, bool blink_visible, TermSize size,
                                std::string& out) {
   BuildWanted(con, blink_visible);
+  cleared_ = false;
   std::string body;
   Layout(con, size, body);
   changed_cell_bytes_ = 0;
@@ -268,14 +282,35 @@ void TextScreenEncoder::SetColours(const Cell& cell, std::string& body) {
   if (back) back_ = cell.back;
 }
 
-std::string TooSmallNotice(TermSize size, TermSize needed) {
+std::string ClearInBorder(ColourDepth depth, TermSize size, int left, int top, int width,
+                          int height) {
+  std::string out = "\x1b[0;" + SgrColour(depth, kBorderColour, true) + "m\x1b[2J";
+  // Spaces, not only the erase: a terminal without background colour erase paints erased
+  // cells in its own background.
+  for (int row = 0; row < size.rows; ++row) {
+    const bool beside = row >= top && row < top + height && width > 0;
+    const int first_gap = beside ? std::clamp(left, 0, size.columns) : size.columns;
+    const int second = beside ? std::clamp(left + width, 0, size.columns) : size.columns;
+    if (first_gap > 0) {
+      out += "\x1b[" + std::to_string(row + 1) + "H";
+      out.append(static_cast<std::size_t>(first_gap), ' ');
+    }
+    if (second < size.columns) {
+      out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(second + 1) + "H";
+      out.append(static_cast<std::size_t>(size.columns - second), ' ');
+    }
+  }
+  return out;
+}
+
+std::string TooSmallNotice(TermSize size, TermSize needed, ColourDepth depth) {
   const std::string lines[] = {
       "This screen needs a terminal of " + std::to_string(needed.columns) + " x " +
           std::to_string(needed.rows) + ".",
       "This one is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
           ": please enlarge it.",
   };
-  std::string out = "\x1b[0m\x1b[2J";
+  std::string out = ClearInBorder(depth, size) + "\x1b[" + SgrColour(depth, 7, false) + "m";
   const int top = std::max(0, (size.rows - 2) / 2);
   for (int i = 0; i < 2; ++i) {
     if (top + i >= size.rows) break;

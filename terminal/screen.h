@@ -39,6 +39,9 @@ inline TermSize NeededSize(const Console& con) {
   return {con.columns() * CellWidth(con.columns()), con.rows()};
 }
 
+// The colour around the emulated screen: the whole terminal is painted in it.
+inline constexpr int kBorderColour = 0;
+
 // The SGR parameters of a text colour 0 to 15 as foreground or background.
 std::string SgrColour(ColourDepth depth, int colour, bool background);
 
@@ -47,9 +50,9 @@ std::string SgrColour(ColourDepth depth, int colour, bool background);
 std::pair<char32_t, char32_t> DoubledGlyph(uint8_t code);
 
 // Turns frames of the text screen into the fewest bytes that bring the terminal up to
-// date: only changed cells, cursor moves only where a gap must be skipped, SGR only when
-// colours change, the whole frame inside a synchronized update where the terminal has it.
-// The terminal must have autowrap off (the cursor stays in the last column).
+// date: only changed cells (solid ones as coloured spaces), cursor moves only where a gap must be
+// skipped, SGR only when colours change, the whole frame inside a synchronized update where the
+// terminal has it. The terminal must have autowrap off (the cursor stays in the last column).
 class TextScreenEncoder {
  public:
   static constexpr std::size_t kSyncAbove = 1024;  // bytes of a frame worth synchronizing
@@ -60,6 +63,13 @@ class TextScreenEncoder {
   void Encode(const Console& con, bool blink_visible, TermSize size, std::string& out);
   // Forgets what the terminal shows: the next frame clears it and draws everything.
   void Invalidate() { valid_ = false; }
+  // The last Encode cleared the whole terminal first.
+  bool cleared() const { return cleared_; }
+  // Something else has written to the terminal: the cursor and colours are unknown.
+  void ForgetCursor() {
+    cursor_row_ = cursor_column_ = -1;
+    fore_ = back_ = -1;
+  }
   // UTF-8 bytes of the cells the last Encode changed: what any encoding must send at least.
   std::size_t changed_cell_bytes() const { return changed_cell_bytes_; }
   // What the changed cells alone need: their glyphs, each run of neighbouring changed cells
@@ -74,6 +84,7 @@ class TextScreenEncoder {
     uint8_t back = 0;
     bool operator==(const Cell&) const = default;
   };
+  static void MakeSolidBlank(Cell& cell);
   void BuildWanted(const Console& con, bool blink_visible);
   void Layout(const Console& con, TermSize size, std::string& body);
   void MoveTo(int row, int column, std::string& body);
@@ -83,6 +94,7 @@ class TextScreenEncoder {
 
   TerminalCaps caps_;
   bool valid_ = false;
+  bool cleared_ = false;
   TermSize size_;
   int width_ = 0;  // terminal cells of the emulated screen
   int height_ = 0;
@@ -98,7 +110,13 @@ class TextScreenEncoder {
   std::size_t placement_bytes_ = 0;
 };
 
+// Paints the whole terminal in the border colour, but for the rectangle of width x height
+// cells at left, top (where the screen goes), and leaves that colour set.
+std::string ClearInBorder(ColourDepth depth, TermSize size, int left = 0, int top = 0,
+                          int width = 0, int height = 0);
+
 // The centred notice for a terminal smaller than the screen needs, replacing everything.
-std::string TooSmallNotice(TermSize size, TermSize needed);
+std::string TooSmallNotice(TermSize size, TermSize needed,
+                           ColourDepth depth = ColourDepth::kAnsi16);
 
 }  // namespace kx

@@ -18,22 +18,21 @@ namespace {
 // this lives at file scope; it holds terminal modes, not machine state.
 struct SavedTerminal {
   termios modes{};
+  termios raw{};
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t resized = 0;
 };
 SavedTerminal g_saved;
 
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
-constexpr char kLeave[] = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
+// The window title goes on the terminal's title stack first and comes off it last, so the
+// title we set never outlives us where the terminal keeps such a stack.
+constexpr char kEnter[] = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+constexpr char kLeave[] = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
-// Async-signal-safe: write and tcsetattr only.
-void RestoreNow() {
-  if (!g_saved.active) return;
-  g_saved.active = 0;
-  const char* p = kLeave;
-  std::size_t left = sizeof kLeave - 1;
+// Async-signal-safe: write only.
+void WriteAll(const char* p, std::size_t left) {
   while (left > 0) {
     const ssize_t n = ::write(STDOUT_FILENO, p, left);
     if (n < 0 && errno == EINTR) continue;
@@ -41,6 +40,13 @@ void RestoreNow() {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
+}
+
+// Async-signal-safe: write and tcsetattr only.
+void RestoreNow() {
+  if (!g_saved.active) return;
+  g_saved.active = 0;
+  WriteAll(kLeave, sizeof kLeave - 1);
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved.modes);
 }
 
@@ -112,6 +118,7 @@ bool TerminalTty::Open(std::string* error) {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
+  g_saved.raw = raw;
   g_saved.resized = 0;
   InstallHandlers();
   g_saved.active = 1;
@@ -131,6 +138,21 @@ void TerminalTty::Close() {
   open_ = false;
   RestoreNow();
   RemoveHandlers();
+}
+
+void TerminalTty::Suspend() {
+  if (!open_) return;
+  RestoreNow();
+  // The whole job stops, as it would on Ctrl+Z in cooked mode, so the shell takes the
+  // terminal back and its fg continues us. The stop happens before kill returns.
+  ::kill(0, SIGTSTP);
+  // Continued: the shell may have changed the modes meanwhile; those are the ones to restore.
+  termios modes{};
+  if (::tcgetattr(STDIN_FILENO, &modes) == 0) g_saved.modes = modes;
+  g_saved.active = 1;
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved.raw);
+  Write(kEnter);
+  g_saved.resized = 1;  // the size may have changed and everything must be drawn again
 }
 
 TermSize TerminalTty::Size() const {

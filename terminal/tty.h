@@ -1,5 +1,5 @@
-// The terminal itself: raw keyboard input, the alternate screen and a hidden cursor, all
-// put back however the process ends, a crash included.
+// The terminal itself: raw keyboard input, the alternate screen, a hidden cursor and the
+// window title, all put back however the process ends, a crash included.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,9 @@ class TerminalTty {
   // Puts everything back; harmless when not open.
   void Close();
   bool is_open() const { return open_; }
+  // Gives the terminal back and stops the process's job (Ctrl+Z); returns once the job is
+  // continued, with the terminal ours again and a resize pending so that all is redrawn.
+  void Suspend();
 
   TermSize Size() const;
   // The pixel size of one cell, when the terminal tells it (else 0, 0).

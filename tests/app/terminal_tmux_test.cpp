@@ -57,6 +57,27 @@ class Tmux {
             " -s kx " + ShellQuote("sh -c " + ShellQuote(script)));
     Command("set-option -g status off");
   }
+  // Starts an interactive shell with job control in a pane of columns x rows, for what a
+  // user types: it runs `sh RUN` where RUN (written here) sets the title to "kx-shell",
+  // records the terminal's modes before and after, the exit code and its own process id,
+  // and runs the demo in the foreground.
+  void StartShell(const TempDir& dir, int columns, int rows, const std::string& env,
+                  const std::vector<std::string>& args) {
+    std::string demo = "timeout --foreground -k 2 60 " + ShellQuote(KX_DEMO_BINARY);
+    for (const std::string& arg : args) demo += " " + ShellQuote(arg);
+    std::ofstream(dir / "run") << "echo $$ >" << (dir / "pid") << "\n"
+                               << "printf '\\033]2;kx-shell\\033\\\\'\n"
+                               << "stty -g >" << (dir / "before") << "\n"
+                               << "env " << env << " " << demo << " 2>" << (dir / "err") << "\n"
+                               << "echo $? >" << (dir / "exit") << "\n"
+                               << "stty -g >" << (dir / "after") << "\n";
+    Command("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+            " -s kx " + ShellQuote("env PS1='$ ' bash --norc --noprofile -i"));
+    Command("set-option -g status off");
+    Command("send-keys -t kx -l " + ShellQuote("sh " + (dir / "run")));
+    Keys("Enter");
+  }
+  std::string Title() const { return Command("display -p -t kx '#{pane_title}'"); }
   std::string Command(const std::string& args) const {
     return Shell("timeout 10 tmux -L " + socket_ + " -f /dev/null " + args);
   }
@@ -430,6 +451,128 @@ TEST(TerminalInTmuxSize, TooSmallNoticeUntilTheWindowFits) {
   ASSERT_TRUE(WaitFor([&] { return tmux.Text().find("press any key") != std::string::npos; }));
   EXPECT_EQ(tmux.Text().find("needs a terminal"), std::string::npos);
   tmux.Keys("C-c");
+}
+
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+// The state letter of a process (R, S, T for stopped, ...), "" once it is gone.
+std::string ProcessState(const std::string& pid) {
+  const std::string stat = ReadFile("/proc/" + pid + "/stat");
+  const auto end = stat.rfind(')');
+  return end == std::string::npos || end + 2 >= stat.size() ? "" : stat.substr(end + 2, 1);
+}
+
+// The first dump the run wrote in a scene, read whole.
+std::optional<nlohmann::json> WholeSceneDump(const TempDir& dir, int scene) {
+  bool busy = false;
+  auto state = SceneDump(dir, scene, &busy);
+  return busy ? std::nullopt : state;
+}
+
+// Started in a terminal too small for its screen, the scene waits, machine frozen, behind the
+// notice; enlarged, it plays from its beginning exactly as a straight run does, with the
+// whole terminal around the screen in the border colour and the status on the spare row.
+TEST(TerminalInTmuxSize, TooSmallFreezesTheMachineUntilTheWindowFits) {
+  const TempDir dir("tmux-frozen");
+  std::filesystem::create_directories(dir / "dumps");
+  const std::vector<std::string> run = {"--scene", "5", "--clock", "12:00:00", "--keys", "Space@1"};
+  std::vector<std::string> straight = {"--frontend", "headless", "--dump", dir / "straight"};
+  straight.insert(straight.end(), run.begin(), run.end());
+  ASSERT_EQ(test::RunDemo(straight).exit_code, 3);
+  const auto first = nlohmann::json::parse(ReadFile(dir / "straight/005.json"));
+  const auto before = nlohmann::json::parse(ReadFile(dir / "straight/004.json"));
+  ASSERT_EQ(first["scene"], 5);
+  // Emulated seconds from the start of the scene to its first key, in a straight run.
+  const double scene_seconds = first["time"].get<double>() - before["time"].get<double>();
+
+  Tmux tmux;
+  std::vector<std::string> args = {"--frontend", "terminal", "--dump", dir / "dumps"};
+  args.insert(args.end(), run.begin(), run.end());
+  tmux.Start(dir, 80, 24, "TERM=xterm-256color COLORTERM=truecolor SDL_AUDIODRIVER=dummy", args);
+  ASSERT_TRUE(WaitFor([&] {
+    return tmux.Text().find("This screen needs a terminal of 80 x 25.") != std::string::npos;
+  }));
+  // Running on, the scene would have reached its key by now.
+  EXPECT_FALSE(WaitFor([&] { return SceneDump(dir, 5).has_value(); }, scene_seconds + 1));
+
+  tmux.Command("resize-window -t kx -x 100 -y 50");
+  ASSERT_TRUE(WaitFor([&] { return tmux.Text().find("5/19 TeleType") != std::string::npos; }));
+  const auto pane = ParsePane(tmux.Capture());
+  ASSERT_GE(pane.size(), 50u);
+  const std::string black = ColourName(ColourDepth::kTrue, 0, true);
+  for (int row = 0; row < 50; ++row) {
+    ASSERT_GE(pane[row].size(), 100u) << row;
+    for (int column = 0; column < 100; ++column) {
+      const bool screen = row >= 12 && row < 37 && column >= 10 && column < 90;
+      if (!screen) {
+        EXPECT_EQ(pane[row][column].back, black) << row << "," << column;
+      }
+    }
+  }
+  const std::string text = tmux.Text();
+  EXPECT_NE(text.find("Ctrl+C quit"), std::string::npos) << text;
+
+  ASSERT_TRUE(WaitFor([&] { return WholeSceneDump(dir, 5).has_value(); }, 30));
+  EXPECT_EQ(*WholeSceneDump(dir, 5), first);
+  tmux.Keys("C-c");
+}
+
+// A user's shell with job control: the title tells the scene and the pause, Ctrl+Z gives
+// the terminal back with the process stopped, fg brings the whole screen back with keys
+// working, and the shell's title and modes survive it all.
+TEST(TerminalInTmuxJob, TitlePauseSuspendAndResume) {
+  const TempDir dir("tmux-job");
+  Tmux tmux;
+  tmux.StartShell(dir, 80, 26, "TERM=xterm-256color SDL_AUDIODRIVER=dummy",
+                  {"--frontend", "terminal", "--scene", "14"});
+  const std::string title = "Kelvorantix Effects - 14/19 Scrolling text windows\n";
+  const std::string first_line = "This is a scrolling text window.";
+  ASSERT_TRUE(WaitFor([&] { return tmux.Text().find(first_line) != std::string::npos; }));
+  ASSERT_TRUE(WaitFor([&] { return tmux.Title() == title; })) << tmux.Title();
+  EXPECT_TRUE(WaitFor([&] {
+    return tmux.Text().find("14/19 Scrolling text windows  Ctrl+S pause") != std::string::npos;
+  })) << tmux.Text();
+
+  tmux.Keys("C-s");
+  ASSERT_TRUE(WaitFor([&] { return tmux.Title().find("(paused)") != std::string::npos; }));
+  EXPECT_TRUE(WaitFor([&] {
+    return tmux.Text().find("paused: any key goes on") != std::string::npos;
+  })) << tmux.Text();
+  tmux.Keys("x");
+  ASSERT_TRUE(WaitFor([&] { return tmux.Title() == title; })) << tmux.Title();
+
+  tmux.Keys("C-z");
+  ASSERT_TRUE(WaitFor([&] { return tmux.Text().find("Stopped") != std::string::npos; }));
+  EXPECT_EQ(tmux.Command("display -p -t kx '#{alternate_on} #{cursor_flag}'"), "0 1\n");
+  EXPECT_EQ(tmux.Title(), "kx-shell\n");
+  // The script's child is the timeout guard; the demo is its child.
+  const std::string guard = FirstLine(Shell("pgrep -P " + FirstLine(ReadFile(dir / "pid"))));
+  const std::string demo = FirstLine(Shell("pgrep -P " + guard));
+  ASSERT_FALSE(demo.empty());
+  EXPECT_EQ(ProcessState(demo), "T");
+
+  tmux.Command("send-keys -t kx -l fg");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(WaitFor([&] {
+    return tmux.Command("display -p -t kx '#{alternate_on}'") == "1\n" &&
+           tmux.Text().find(first_line) != std::string::npos;
+  }));
+  ASSERT_TRUE(WaitFor([&] { return tmux.Title() == title; })) << tmux.Title();
+  tmux.Keys("Down");
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string text = tmux.Text();
+    return text.find(first_line) == std::string::npos &&
+           text.find("You can arrow down") != std::string::npos;
+  }));
+
+  tmux.Keys("C-c");
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 20));
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 130);
+  EXPECT_EQ(ReadFile(dir / "before"), ReadFile(dir / "after"));
+  EXPECT_EQ(tmux.Title(), "kx-shell\n");
+  EXPECT_EQ(tmux.Command("display -p -t kx '#{alternate_on} #{cursor_flag}'"), "0 1\n");
 }
 
 struct SoundCase {

@@ -30,6 +30,9 @@ std::vector<std::string> Names(const std::vector<TermInput>& inputs) {
       case TermInput::Kind::kPause:
         names.push_back("<pause>");
         break;
+      case TermInput::Kind::kSuspend:
+        names.push_back("<suspend>");
+        break;
       default:
         names.push_back("<reply>");
         break;
@@ -121,9 +124,10 @@ TEST(TerminalKeys, ExtendedKeysCarryTheirScanCodes) {
   EXPECT_EQ(Decode("\x7f")[0].key.ascii, 8);
 }
 
-TEST(TerminalKeys, BreakAndPauseAreControlKeys) {
+TEST(TerminalKeys, BreakPauseAndSuspendAreControlKeys) {
   EXPECT_EQ(Names(Decode("a\x03")), (std::vector<std::string>{"a", "<break>"}));
   EXPECT_EQ(Names(Decode("\x13x")), (std::vector<std::string>{"<pause>", "x"}));
+  EXPECT_EQ(Names(Decode("\x1a\x19")), (std::vector<std::string>{"<suspend>", "#25"}));
 }
 
 TEST(TerminalKeys, LoneEscIsSettledOnlyAfterItsTimeout) {

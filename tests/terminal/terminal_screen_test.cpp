@@ -127,7 +127,9 @@ std::string ColourName(ColourDepth depth, int colour, bool background) {
   return "rgb" + rgb;
 }
 
-// Every cell of the model shows the machine's cell: glyph and colours.
+// Every cell of the model shows the machine's cell: glyph and colours. A cell of one colour
+// all over (a full block, or a glyph in its background's colour) may come as a space of
+// that colour.
 void ExpectShows(const ModelTerminal& term, const Console& con, ColourDepth depth, int left = 0,
                  int top = 0) {
   const int width = CellWidth(con.columns());
@@ -136,9 +138,16 @@ void ExpectShows(const ModelTerminal& term, const Console& con, ColourDepth dept
       const uint8_t code = test::CharAt(con, row, column);
       const uint8_t attr = test::AttrAt(con, row, column);
       const auto& cell = term.at(top + row - 1, left + (column - 1) * width);
-      ASSERT_EQ(cell.ch, width == 2 ? DoubledGlyph(code).first : Cp437ToUnicode(code))
-          << row << "," << column;
-      ASSERT_EQ(cell.back, ColourName(depth, (attr >> 4) & 7, true)) << row << "," << column;
+      char32_t glyph = width == 2 ? DoubledGlyph(code).first : Cp437ToUnicode(code);
+      int back = (attr >> 4) & 7;
+      if (glyph == U'\u2588') {
+        glyph = U' ';
+        back = attr & 15;
+      } else if ((attr & 15) == back) {
+        glyph = U' ';
+      }
+      ASSERT_EQ(cell.ch, glyph) << row << "," << column;
+      ASSERT_EQ(cell.back, ColourName(depth, back, true)) << row << "," << column;
       if (cell.ch == U' ') continue;  // a blank shows no foreground
       ASSERT_EQ(cell.fore, ColourName(depth, attr & 15, false)) << row << "," << column;
     }
