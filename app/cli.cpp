@@ -52,6 +52,8 @@ struct Raw {
   std::string clock;
   std::string speed = "at";
   std::string trace_ops;
+  std::string dump_aspect = "display";
+  std::string dump_blink = "live";
 };
 
 class UsageError : public std::runtime_error {
@@ -74,6 +76,11 @@ void Finish(const Raw& raw, RunOptions& options) {
       {"window", FrontendKind::kWindow},
       {"terminal", FrontendKind::kTerminal}};
   options.frontend = kFrontends.at(raw.frontend);
+  options.dump_look.aspect =
+      raw.dump_aspect == "native" ? DumpAspect::kNative : DumpAspect::kDisplay;
+  static const std::map<std::string, DumpBlink> kBlinks = {
+      {"live", DumpBlink::kLive}, {"on", DumpBlink::kOn}, {"off", DumpBlink::kOff}};
+  options.dump_look.blink = kBlinks.at(raw.dump_blink);
   if (!raw.keys.empty()) {
     const std::string script = raw.keys[0] == '@' ? ReadKeyFile(raw.keys.substr(1)) : raw.keys;
     std::string error;
@@ -127,6 +134,12 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_option("--clock", raw.clock, "Starting time of day, HH:MM:SS[.cc]");
   app.add_option("--speed", raw.speed, "Machine speed: xt, at, 386, max or a factor of at");
   app.add_option("--dump", options.dump_dir, "Write the screen as JSON and PNG at each key");
+  app.add_option("--dump-aspect", raw.dump_aspect,
+                 "Dump pictures at the monitor's 4:3 (display) or the card's pixels (native)")
+      ->check(CLI::IsMember({"display", "native"}));
+  app.add_option("--dump-blink", raw.dump_blink,
+                 "Blinking text in dump pictures: as at that moment (live), on or off")
+      ->check(CLI::IsMember({"live", "on", "off"}));
   app.add_option("--trace", options.trace_file, "Write one JSON line per console operation");
   app.add_option("--trace-ops", raw.trace_ops, "Trace only these operations, comma-separated");
   app.add_option("--font8", options.font8_file, "PSF font for 8-pixel cells")

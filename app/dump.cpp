@@ -56,6 +56,15 @@ void AddPixelScreen(const Console& con, nlohmann::ordered_json& state) {
 
 }  // namespace
 
+Picture DumpPicture(const Console& con, const DumpLook& look) {
+  bool blink_visible = BlinkVisible(con.frame_count());
+  if (look.blink != DumpBlink::kLive) blink_visible = look.blink == DumpBlink::kOn;
+  Picture picture;
+  RenderScreen(con, blink_visible, picture);
+  if (look.aspect == DumpAspect::kNative) return picture;
+  return ShapeForDisplay(picture, kDisplayDumpWidth, kDisplayDumpHeight);
+}
+
 nlohmann::ordered_json ScreenState(const Console& con, int index, const std::string& key) {
   nlohmann::ordered_json state;
   state["index"] = index;
@@ -79,7 +88,7 @@ nlohmann::ordered_json ScreenState(const Console& con, int index, const std::str
 // Each file appears whole, under its final name, so that whoever watches the folder while
 // the program runs never reads half a dump.
 bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
-               const std::string& key, std::string* error) {
+               const std::string& key, const DumpLook& look, std::string* error) {
   const std::string path = dir + "/" + name + ".json";
   const std::string partial = dir + "/." + name + ".json.part";
   {
@@ -96,8 +105,7 @@ bool WriteDump(const Console& con, const std::string& dir, const std::string& na
     if (error) *error = "cannot write " + path;
     return false;
   }
-  Picture picture;
-  RenderScreen(con, BlinkVisible(con.frame_count()), picture);
+  const Picture picture = DumpPicture(con, look);
   const std::string png = dir + "/" + name + ".png";
   const std::string png_partial = dir + "/." + name + ".png.part";
   if (!WritePng(png_partial, picture, error)) return false;

@@ -98,7 +98,8 @@ void Session::Deliver(Console& con, const ScriptKey& key) {
   ++dump_index_;
   if (!options_.dump_dir.empty()) {
     std::string error;
-    WriteDump(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name, &error);
+    WriteDump(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name,
+              options_.dump_look, &error);
   }
   con.PressKey(key.key);
 }
@@ -139,7 +140,7 @@ void Session::LoadScriptFor(int scene) {
 void Session::Finish(Console& con) {
   if (options_.dump_dir.empty()) return;
   std::string error;
-  WriteDump(con, options_.dump_dir, "final", 0, "", &error);
+  WriteDump(con, options_.dump_dir, "final", 0, "", options_.dump_look, &error);
 }
 
 }  // namespace kx

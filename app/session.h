@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dump.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "live/live_view.h"
@@ -27,6 +28,7 @@ struct RunOptions {
   std::optional<double> clock;  // --clock, seconds since midnight
   Speed speed;
   std::string dump_dir;
+  DumpLook dump_look;
   std::string trace_file;
   std::vector<std::string> trace_ops;
   std::string font8_file;

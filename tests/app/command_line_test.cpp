@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--trace-ops", "PutText,Teleport"}, "Teleport"},
         BadCase{{"--font8", "/nonexistent.psf"}, "--font8"},
         BadCase{{"--frontend", "tv"}, "--frontend"}, BadCase{{"--scale", "0"}, "--scale"},
-        BadCase{{"stray"}, "stray"}));
+        BadCase{{"--dump-aspect", "wide"}, "--dump-aspect"},
+        BadCase{{"--dump-blink", "sometimes"}, "--dump-blink"}, BadCase{{"stray"}, "stray"}));
 
 TEST(CommandLine, HelpAndVersion) {
   const auto help = RunDemo({"--help"});

@@ -5,8 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "console/keys.h"
+#include "app/dump.h"
 #include "app/session.h"
+#include "console/keys.h"
+#include "display/png.h"
+#include "display/render.h"
 
 namespace kx {
 namespace {
@@ -149,6 +152,58 @@ TEST(Session, DumpsTheScreenJustBeforeEachKeyEntersTheBuffer) {
   }
   fs::remove_all(dir);
 }
+
+struct LookCase {
+  const char* name;
+  DumpLook look;
+  int width;
+  int height;
+  bool native;
+  bool blink_shown;  // at the dump's moment the blinking text is in its hidden phase
+};
+
+void PrintTo(const LookCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DumpPictures : public testing::TestWithParam<LookCase> {};
+
+// A dump's picture has the asked shape, and blinking text in the asked phase, while its JSON
+// stays the same whatever the picture.
+TEST_P(DumpPictures, ShapeAndBlinkAsAsked) {
+  const LookCase c = GetParam();
+  const fs::path dir = fs::temp_directory_path() / ("kx-look-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  Console con;
+  con.PokeVideo(0, 'A');
+  con.PokeVideo(1, 0x8F);  // blinking white on black
+  for (int i = 0; i < 10 && BlinkVisible(con.frame_count()); ++i) con.WaitSeconds(1);
+  ASSERT_FALSE(BlinkVisible(con.frame_count()));
+  std::string error;
+  ASSERT_TRUE(WriteDump(con, dir.string(), "look", 1, "Enter", c.look, &error)) << error;
+  Picture shot;
+  ASSERT_TRUE(ReadPng((dir / "look.png").string(), shot, &error)) << error;
+  EXPECT_EQ(shot.width, c.width);
+  EXPECT_EQ(shot.height, c.height);
+  Picture expected;
+  RenderScreen(con, c.blink_shown, expected);
+  if (!c.native) expected = ShapeForDisplay(expected, c.width, c.height);
+  EXPECT_TRUE(shot.rgb == expected.rgb);
+  std::ifstream json(dir / "look.json");
+  EXPECT_EQ(nlohmann::json::parse(json),
+            nlohmann::json::parse(ScreenState(con, 1, "Enter").dump()));
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, DumpPictures,
+    testing::Values(
+        LookCase{"display_live", {}, 1280, 960, false, false},
+        LookCase{"native_live", {DumpAspect::kNative, DumpBlink::kLive}, 640, 350, true, false},
+        LookCase{"native_on", {DumpAspect::kNative, DumpBlink::kOn}, 640, 350, true, true},
+        LookCase{"display_off", {DumpAspect::kDisplay, DumpBlink::kOff}, 1280, 960, false, false},
+        LookCase{"display_on", {DumpAspect::kDisplay, DumpBlink::kOn}, 1280, 960, false, true}),
+    [](const testing::TestParamInfo<LookCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kx
