@@ -109,7 +109,7 @@ deb)
   ;;
 subproject)
   configure "$scratch/routines" -DKX_SOURCE_DIR="$source_dir" "${hidden_packages[@]}"
-  step cmake --build "$scratch/routines" --target routines
+  step cmake --build "$scratch/routines" --target routines --parallel 4
   expect_output "$scratch/routines/routines"
   ;;
 *)
