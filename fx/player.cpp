@@ -67,7 +67,10 @@ bool WriteFinalDump(Console& con, const std::string& dir, std::string* error) {
   }
   Picture picture;
   RenderScreen(con, true, picture);
-  if (!WritePng(dir + "/final.png", picture, error)) return false;
+  constexpr int kWidth = 1280, kHeight = 960;  // the monitor's 4:3, as the demo's dumps show it
+  if (!WritePng(dir + "/final.png", ShapeForDisplay(picture, kWidth, kHeight), error)) {
+    return false;
+  }
   std::ofstream out(dir + "/final.txt", std::ios::binary);
   out << ScreenText(con);
   if (!out.flush()) {
