@@ -2,8 +2,9 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+
+#include "console/portable.h"
 
 namespace kx {
 
@@ -473,7 +474,7 @@ void Console::QueueTone(int32_t frequency, int64_t length) {
 
 void Console::SeedRandom(double seed) {
   if (Traced("SeedRandom")) Trace("SeedRandom", {seed});
-  random_state_ = std::bit_cast<uint64_t>(seed) ^ 0x6A09E667F3BCC908ull;
+  random_state_ = BitCast<uint64_t>(seed) ^ 0x6A09E667F3BCC908ull;
   SplitMix(random_state_);
   Charge(Cost::kRandom);
 }

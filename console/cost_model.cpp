@@ -1,9 +1,9 @@
 #include "console/cost_model.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
+#include "console/portable.h"
 #include "console/time_units.h"
 
 namespace kx {
@@ -47,13 +47,9 @@ std::optional<Speed> ParseSpeed(const std::string& text) {
   if (text == "xt") return Speed{0.25, false};
   if (text == "386") return Speed{3.0, false};
   if (text == "max") return Speed{1.0, true};
-  double factor = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, factor);
-  if (ec != std::errc() || ptr != end || !std::isfinite(factor) || factor <= 0 || factor > 1e6) {
-    return std::nullopt;
-  }
-  return Speed{factor, false};
+  const std::optional<double> factor = ParseDecimal(text);
+  if (!factor || !std::isfinite(*factor) || *factor <= 0 || *factor > 1e6) return std::nullopt;
+  return Speed{*factor, false};
 }
 
 }  // namespace kx

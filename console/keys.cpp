@@ -1,9 +1,10 @@
 #include "console/keys.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <sstream>
+
+#include "console/portable.h"
 
 namespace kx {
 
@@ -28,12 +29,8 @@ constexpr std::array<NamedKey, 28> kNamedKeys = {{
 }};
 
 std::optional<double> ParseSeconds(const std::string& text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0 || value > 86400) {
-    return std::nullopt;
-  }
+  const std::optional<double> value = ParseDecimal(text);
+  if (!value || !std::isfinite(*value) || *value < 0 || *value > 86400) return std::nullopt;
   return value;
 }
 
