@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/dump.h"
+#include "app/write_dump.h"
 #include "demo/demo.h"
 
 namespace kx {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dump.h"
+#include "app/write_dump.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "live/live_view.h"

@@ -83,7 +83,9 @@ TEST(PortableTest, ParseDecimalAgreesWithTheStandardLibrary) {
     const bool accepted = ec == std::errc() && ptr == end;
     const std::optional<double> got = ParseDecimal(c.text);
     ASSERT_EQ(got.has_value(), accepted);
-    if (accepted && !std::isnan(value)) EXPECT_EQ(*got, value);
+    if (accepted && !std::isnan(value)) {
+      EXPECT_EQ(*got, value);
+    }
   }
 }
 #endif
