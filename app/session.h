@@ -100,7 +100,6 @@ class Session : public Host {
   int scene_ = 0;
   int scenes_played_ = 0;
   bool live_ = true;
-  bool script_done_ = false;
   int dump_index_ = 0;
 };
 

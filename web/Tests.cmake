@@ -1,0 +1,24 @@
+# The console's, the routines' and the demonstration's tests, built to WebAssembly and run
+# under Node (CMAKE_CROSSCOMPILING_EMULATOR), with GoogleTest built from Debian's source package.
+set(KX_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources")
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${KX_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+function(kx_node_test_program name folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${KX_ROOT}/tests/${folder}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} gtest gtest_main)
+  target_include_directories(${name} PRIVATE ${KX_ROOT}/tests)
+  target_compile_definitions(${name} PRIVATE KX_SOURCE_DIR="${KX_ROOT}")
+  target_compile_options(${name} PRIVATE -O1)
+  target_link_options(${name} PRIVATE -O1 -sENVIRONMENT=node -sNODERAWFS -sALLOW_MEMORY_GROWTH
+                      -sTOTAL_STACK=4194304 -sEXIT_RUNTIME)
+  add_test(NAME wasm_${name} COMMAND ${name})
+  set_tests_properties(wasm_${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+kx_node_test_program(console_tests console kx_core)
+kx_node_test_program(effects_tests effects kx_core)
+kx_node_test_program(demo_tests demo kx_core)

@@ -1,0 +1,13 @@
+// The page has no files to write: a run in the browser never asks for dumps, and this says
+// so should it ever try.
+#include "app/write_dump.h"
+
+namespace kx {
+
+bool WriteDump(const Console&, const std::string&, const std::string&, int, const std::string&,
+               std::string* error) {
+  *error = "the web page writes no dumps";
+  return false;
+}
+
+}  // namespace kx

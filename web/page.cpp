@@ -1,0 +1,257 @@
+// The demonstration in a web page. The program runs as one straight run, as it does
+// natively; each time emulated time has caught up with the browser's clock the page view
+// shows the frame, queues its sound and waits for the next animation frame, which suspends
+// the run (Asyncify) until the browser calls back.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "console/cost_model.h"
+#include "console/keys.h"
+#include "demo/demo.h"
+#include "display/render.h"
+#include "sound/speaker.h"
+
+// The page's side, in page_library.js.
+extern "C" {
+// Waits for the next animation frame and returns its time in milliseconds; the time comes
+// back negative when emulated time must start afresh from it (after a pause or a hidden tab).
+double kx_page_next_frame();
+// Lets the browser run its events while unseen scenes run through.
+void kx_page_yield();
+// Copies the name of the next key the page took (as key scripts name keys) into name and
+// returns its length, or -1 when no key is waiting.
+int kx_page_take_key(char* name, int size);
+// Pauses the page as the Pause key does, when the page was asked to stop at scripted keys.
+void kx_page_scripted_key(int scene, int keys);
+void kx_page_draw(const uint8_t* rgba, int width, int height);
+void kx_page_title(const char* title);
+// The sound's sample rate, or 0 while the page has no sound.
+int kx_page_sample_rate();
+void kx_page_play(const float* samples, int count);
+void kx_page_report(double busy_ms, int frames_shown, int scene);
+void kx_page_ended(int code, const char* message);
+void kx_page_refuse(const char* message);
+}
+
+namespace kx {
+
+namespace {
+
+constexpr double kMaxLagSeconds = 0.25;  // behind the browser by more: let the time go
+constexpr double kYieldMs = 50;          // longest stretch without the browser's events
+
+class PageHost : public Session {
+ public:
+  explicit PageHost(const RunOptions& options) : Session(options) {
+    set_has_keyboard(true);
+    last_yield_ = emscripten_get_now();
+  }
+
+  void OnFrame(Console& con) override;
+  void OnIdlePoll(Console& con, bool polling) override;
+
+ protected:
+  void SceneChanged(Console&, int scene) override {
+    kx_page_title(DemoTitle(scene, live()).c_str());
+  }
+  void BecameLive(Console& con) override {
+    (void)con.TakeDamage();
+    dirty_ = true;
+    if (synth_) synth_->Skip(con.now());
+    kx_page_title(DemoTitle(scene(), true).c_str());
+  }
+
+ private:
+  void TakeKeys(Console& con);
+  void Show(Console& con);
+  void Sound(Console& con);
+  void WaitForBrowser(Console& con);
+  void Anchor(double ms, int64_t units);
+
+  Picture picture_;
+  std::vector<uint8_t> rgba_;
+  bool dirty_ = true;
+  bool shown_blink_ = true;
+  std::optional<SpeakerSynth> synth_;
+  std::vector<float> samples_;
+  bool anchored_ = false;
+  double anchor_ms_ = 0;
+  int64_t anchor_units_ = 0;
+  int64_t due_units_ = 0;  // emulated time the browser's clock has reached
+  double last_yield_ = 0;
+  double resumed_ms_ = 0;
+  double busy_ms_ = 0;
+  int frames_shown_ = 0;
+  int scripted_keys_ = 0;
+};
+
+void PageHost::OnFrame(Console& con) {
+  if (!live()) {
+    const double now = emscripten_get_now();
+    if (now - last_yield_ >= kYieldMs) {
+      kx_page_yield();
+      last_yield_ = emscripten_get_now();
+    }
+    return;
+  }
+  TakeKeys(con);
+  // The next frame would come after the browser's present moment: this one is shown now.
+  if (!anchored_ || con.now() + kUnitsPerFrame > due_units_) WaitForBrowser(con);
+}
+
+void PageHost::OnIdlePoll(Console& con, bool polling) {
+  const std::size_t before = con.keys_waiting();
+  Session::OnIdlePoll(con, polling);
+  if (!live() || con.keys_waiting() <= before) return;
+  // A scripted key has just gone in and the program has not seen it yet: the screen is as
+  // the key found it.
+  ++scripted_keys_;
+  dirty_ = true;
+  Show(con);
+  kx_page_scripted_key(scene(), scripted_keys_);
+}
+
+void PageHost::TakeKeys(Console& con) {
+  char name[16];
+  while (kx_page_take_key(name, sizeof name) >= 0) {
+    if (const auto key = KeyFromName(name)) con.PressKey(*key);
+  }
+}
+
+void PageHost::Anchor(double ms, int64_t units) {
+  anchored_ = true;
+  anchor_ms_ = ms;
+  anchor_units_ = units;
+}
+
+// Emulated time never runs ahead of the browser's clock: the run stays suspended until the
+// next frame is due.
+void PageHost::WaitForBrowser(Console& con) {
+  Show(con);
+  Sound(con);
+  if (anchored_) {
+    busy_ms_ += emscripten_get_now() - resumed_ms_;
+    ++frames_shown_;
+    kx_page_report(busy_ms_, frames_shown_, scene());
+  }
+  do {
+    const double ms = kx_page_next_frame();
+    resumed_ms_ = emscripten_get_now();
+    if (ms < 0 || !anchored_) Anchor(ms < 0 ? -ms : ms, con.now());
+    const double elapsed_ms = (ms < 0 ? -ms : ms) - anchor_ms_;
+    due_units_ = anchor_units_ + static_cast<int64_t>(elapsed_ms * kUnitsPerSecond / 1000.0);
+    if (due_units_ - con.now() > UnitsFromSeconds(kMaxLagSeconds)) {
+      Anchor(ms < 0 ? -ms : ms, con.now());
+      due_units_ = con.now() + kUnitsPerFrame;
+    }
+    TakeKeys(con);
+  } while (con.now() + kUnitsPerFrame > due_units_);
+}
+
+void PageHost::Show(Console& con) {
+  const Damage damage = con.TakeDamage();
+  const bool blink = BlinkVisible(con.frame_count());
+  const bool blink_turned = con.mode() == 0 && blink != shown_blink_;
+  if (!dirty_ && damage.Empty() && !blink_turned) return;
+  dirty_ = false;
+  shown_blink_ = blink;
+  RenderScreen(con, blink, picture_);
+  const std::size_t pixels = picture_.rgb.size() / 3;
+  rgba_.resize(pixels * 4);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    rgba_[i * 4] = picture_.rgb[i * 3];
+    rgba_[i * 4 + 1] = picture_.rgb[i * 3 + 1];
+    rgba_[i * 4 + 2] = picture_.rgb[i * 3 + 2];
+    rgba_[i * 4 + 3] = 255;
+  }
+  kx_page_draw(rgba_.data(), picture_.width, picture_.height);
+}
+
+void PageHost::Sound(Console& con) {
+  const int rate = options().mute ? 0 : kx_page_sample_rate();
+  if (rate == 0) {
+    synth_.reset();
+    return;
+  }
+  if (!synth_ || synth_->sample_rate() != rate) {
+    synth_.emplace(rate);
+    synth_->Skip(con.now());
+    return;
+  }
+  samples_.clear();
+  synth_->Render(con.tones(), con.tones_dropped(), con.now(), samples_);
+  if (!samples_.empty()) kx_page_play(samples_.data(), static_cast<int>(samples_.size()));
+}
+
+// The page's query options come as NAME or NAME=VALUE arguments; the page has already
+// turned the clock into seconds.
+bool ReadOption(const std::string& arg, RunOptions& options, std::string* error) {
+  const std::size_t equals = arg.find('=');
+  const std::string name = arg.substr(0, equals);
+  const std::string value = equals == std::string::npos ? "" : arg.substr(equals + 1);
+  if (name == "autoplay") {
+    options.autoplay = true;
+  } else if (name == "loop") {
+    options.loop = true;
+  } else if (name == "mute") {
+    options.mute = true;
+  } else if (name == "scene") {
+    char* end = nullptr;
+    const long scene = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || scene < 1 || scene > kSceneCount) {
+      *error = "scene: '" + value + "' is not a scene number 1 to 19";
+      return false;
+    }
+    options.start_scene = static_cast<int>(scene);
+  } else if (name == "clock") {
+    options.clock = std::strtod(value.c_str(), nullptr);
+  } else if (name == "speed") {
+    const auto speed = ParseSpeed(value);
+    if (!speed) {
+      *error = "speed: '" + value + "' is not xt, at, 386, max or a factor";
+      return false;
+    }
+    options.speed = *speed;
+  }
+  return true;
+}
+
+int Run(int argc, char** argv) {
+  RunOptions options;
+  std::string error;
+  for (int i = 1; i < argc; ++i) {
+    if (!ReadOption(argv[i], options, &error)) {
+      kx_page_refuse(error.c_str());
+      return 2;
+    }
+  }
+  ConsoleOptions console;
+  console.start_clock = options.clock.value_or(0);
+  console.speed = options.speed;
+  Console con(console);
+  PageHost host(options);
+  con.SetHost(&host);
+  int code = 0;
+  std::string message;
+  do {
+    code = RunDemonstration(con, &message);
+  } while (options.loop && code == 0);
+  con.SetHost(nullptr);
+  kx_page_ended(code, message.c_str());
+  return code;
+}
+
+}  // namespace
+
+}  // namespace kx
+
+int main(int argc, char** argv) {
+  return kx::Run(argc, argv);
+}

@@ -1,0 +1,28 @@
+// The page's side of the program's calls: each hands over to the page script in index.html
+// (the global KxPage), which owns the canvas, the keys, the sound and the pacing.
+mergeInto(LibraryManager.library, {
+  kx_page_next_frame: function() {
+    return Asyncify.handleSleep(function(wakeUp) { KxPage.nextFrame(wakeUp); });
+  },
+  kx_page_yield: function() {
+    return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, 0); });
+  },
+  kx_page_take_key: function(name, size) {
+    var key = KxPage.takeKey();
+    if (key === null) return -1;
+    stringToUTF8(key, name, size);
+    return key.length;
+  },
+  kx_page_scripted_key: function(scene, keys) { KxPage.scriptedKey(scene, keys); },
+  kx_page_draw: function(rgba, width, height) {
+    KxPage.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+  },
+  kx_page_title: function(title) { KxPage.title(UTF8ToString(title)); },
+  kx_page_sample_rate: function() { return KxPage.sampleRate(); },
+  kx_page_play: function(samples, count) {
+    KxPage.play(new Float32Array(HEAPF32.buffer, samples, count));
+  },
+  kx_page_report: function(busyMs, frames, scene) { KxPage.report(busyMs, frames, scene); },
+  kx_page_ended: function(code, message) { KxPage.ended(code, UTF8ToString(message)); },
+  kx_page_refuse: function(message) { KxPage.refuse(UTF8ToString(message)); },
+});
