@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <sstream>
 
 #include "console/portable.h"
 
@@ -34,6 +33,24 @@ std::optional<double> ParseSeconds(const std::string& text) {
   return value;
 }
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The words of a script, split at blanks and line ends (streams are left out on purpose:
+// they would bring the whole locale machinery into every build of the console).
+std::vector<std::string> Tokens(const std::string& text) {
+  std::vector<std::string> tokens;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    const std::size_t start = at;
+    while (at < text.size() && !IsBlank(text[at])) ++at;
+    if (at > start) tokens.push_back(text.substr(start, at - start));
+  }
+  return tokens;
+}
+
 }  // namespace
 
 std::optional<PcKey> KeyFromName(const std::string& name) {
@@ -58,9 +75,7 @@ std::string KeyName(const PcKey& key) {
 
 std::optional<std::vector<ScriptKey>> ParseKeyScript(const std::string& text, std::string* error) {
   std::vector<ScriptKey> keys;
-  std::istringstream in(text);
-  std::string token;
-  while (in >> token) {
+  for (const std::string& token : Tokens(text)) {
     ScriptKey entry;
     std::string name = token;
     // The last '@' separates the wait, so that "@" and "@@2" name the '@' key itself.
