@@ -16,6 +16,9 @@ KX_TEST_PACKAGES=(
   xvfb xauth xdotool imagemagick tmux procps git dpkg-dev
 )
 
+# What the web page's build and its tests under Node and in Chromium need besides (scripts/web).
+KX_WEB_PACKAGES=(emscripten nodejs chromium googletest)
+
 kx_missing_packages() {
   local package
   for package in "$@"; do

@@ -14,7 +14,8 @@ function(kx_node_test_program name folder)
   target_compile_definitions(${name} PRIVATE KX_SOURCE_DIR="${KX_ROOT}")
   target_compile_options(${name} PRIVATE -O1)
   target_link_options(${name} PRIVATE -O1 -sENVIRONMENT=node -sNODERAWFS -sALLOW_MEMORY_GROWTH
-                      -sTOTAL_STACK=4194304 -sEXIT_RUNTIME)
+                      -sTOTAL_STACK=4194304 -sEXIT_RUNTIME
+                      -sWASM_ASYNC_COMPILATION=0)
   add_test(NAME wasm_${name} COMMAND ${name})
   set_tests_properties(wasm_${name} PROPERTIES TIMEOUT 600)
 endfunction()
@@ -22,3 +23,9 @@ endfunction()
 kx_node_test_program(console_tests console kx_core)
 kx_node_test_program(effects_tests effects kx_core)
 kx_node_test_program(demo_tests demo kx_core)
+
+# The page itself in Debian's headless Chromium, driven from Node (web/node_modules holds the
+# driver: scripts/web installs it). KX_DEMO_BINARY in the environment names the native program.
+find_program(KX_NODE NAMES node nodejs REQUIRED)
+add_test(NAME web_page COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/page_test.mjs)
+set_tests_properties(web_page PROPERTIES TIMEOUT 300 ENVIRONMENT "KX_SITE=${KX_SITE}")

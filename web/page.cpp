@@ -28,8 +28,9 @@ void kx_page_yield();
 // Copies the name of the next key the page took (as key scripts name keys) into name and
 // returns its length, or -1 when no key is waiting.
 int kx_page_take_key(char* name, int size);
-// Pauses the page as the Pause key does, when the page was asked to stop at scripted keys.
-void kx_page_scripted_key(int scene, int keys);
+// Tells the page a scripted key has gone in; returns nonzero when the page has paused there
+// (it does when asked to, so the picture of that moment can be read off the canvas).
+int kx_page_scripted_key(int scene, int keys);
 void kx_page_draw(const uint8_t* rgba, int width, int height);
 void kx_page_title(const char* title);
 // The sound's sample rate, or 0 while the page has no sound.
@@ -115,7 +116,11 @@ void PageHost::OnIdlePoll(Console& con, bool polling) {
   ++scripted_keys_;
   dirty_ = true;
   Show(con);
-  kx_page_scripted_key(scene(), scripted_keys_);
+  if (kx_page_scripted_key(scene(), scripted_keys_) == 0) return;
+  // Paused: the run stays here until the page resumes, and the time starts afresh then.
+  const double ms = kx_page_next_frame();
+  Anchor(ms < 0 ? -ms : ms, con.now());
+  due_units_ = con.now();
 }
 
 void PageHost::TakeKeys(Console& con) {

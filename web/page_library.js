@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(key, name, size);
     return key.length;
   },
-  kx_page_scripted_key: function(scene, keys) { KxPage.scriptedKey(scene, keys); },
+  kx_page_scripted_key: function(scene, keys) { return KxPage.scriptedKey(scene, keys); },
   kx_page_draw: function(rgba, width, height) {
     KxPage.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
   },

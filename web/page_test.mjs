@@ -1,0 +1,166 @@
+// The web page in Debian's headless Chromium, served on 127.0.0.1: what it shows, the keys it
+// takes, the picture against the native program's, and that it needs no other network.
+// KX_SITE names the site folder and KX_DEMO_BINARY the native program.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+
+import { openBrowser, openPage } from './browser.mjs';
+import { readPng } from './png.mjs';
+import { startServer } from './serve.mjs';
+
+const site = process.env.KX_SITE;
+const nativeDemo = process.env.KX_DEMO_BINARY;
+const kTimeout = 60_000;
+
+let server;
+let siteUrl;
+let chromium;
+
+before(async () => {
+  assert.ok(site, 'KX_SITE must name the site folder');
+  ({ server, url: siteUrl } = await startServer(site));
+  chromium = await openBrowser();
+});
+
+after(async () => {
+  if (chromium) await chromium.close();
+  if (server) server.close();
+});
+
+// The canvas as RGB bytes at its own size, which is the picture's.
+async function canvasPicture(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    return { width: canvas.width, height: canvas.height, data: Array.from(image.data) };
+  });
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i) {
+    rgb[i * 3] = data[i * 4];
+    rgb[i * 3 + 1] = data[i * 4 + 1];
+    rgb[i * 3 + 2] = data[i * 4 + 2];
+  }
+  return { width, height, rgb };
+}
+
+// How many pixels of each colour lie in the picture's outer band of the given thickness.
+function borderColours(picture, band) {
+  const counts = new Map();
+  for (let y = 0; y < picture.height; ++y) {
+    for (let x = 0; x < picture.width; ++x) {
+      const inBand = y < band || y >= picture.height - band || x < band || x >= picture.width - band;
+      if (!inBand) continue;
+      const at = (y * picture.width + x) * 3;
+      const key = picture.rgb.subarray(at, at + 3).join(',');
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+  }
+  return counts;
+}
+
+async function waitForTitle(page, part) {
+  await page.waitForFunction((text) => document.title.includes(text), part, { timeout: kTimeout });
+}
+
+test('scene 1 shows the marquee at the border, and keys move on through the scenes', { timeout: 3 * kTimeout }, async () => {
+  const { page, context, foreign, errors } = await openPage(chromium.browser);
+  try {
+    await page.goto(siteUrl + '?mute&clock=12:00:00');
+    await waitForTitle(page, '1/19 Title screen');
+    // The marquee runs round the whole screen: yellow lights on cyan (the light cyan
+    // background shows as cyan, its high bit being the blink bit).
+    await page.waitForFunction(() => {
+      const canvas = document.getElementById('screen');
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, 8);
+      let yellow = 0;
+      for (let i = 0; i < data.length; i += 4) {
+        if (data[i] === 255 && data[i + 1] === 255 && data[i + 2] === 85) ++yellow;
+      }
+      return yellow > 50;
+    }, null, { timeout: kTimeout });
+    const colours = borderColours(await canvasPicture(page), 8);
+    assert.ok((colours.get('255,255,85') || 0) > 50, 'yellow marquee lights at the border');
+    assert.ok((colours.get('0,170,170') || 0) > 5000, 'cyan marquee at the border');
+    for (const next of ['2/19 Welcome', '3/19 Big letter alphabet']) {
+      // A key pressed before the scene asks for one may be passed over: press until it moves on.
+      for (let tries = 0; ; ++tries) {
+        await page.keyboard.press('Space');
+        const moved = await waitForTitle(page, next).then(() => true, () => false);
+        if (moved) break;
+        assert.ok(tries < 5, `no move to scene ${next}: title '${await page.title()}'`);
+      }
+    }
+    assert.deepEqual(foreign, []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The native program's dump at the first scripted key of scene 12.
+async function nativePicture(dir) {
+  await promisify(execFile)(nativeDemo,
+    ['--frontend', 'headless', '--autoplay', '--scene', '12', '--clock', '12:00:00', '--dump', dir],
+    { timeout: kTimeout });
+  const names = (await readdir(dir)).filter((name) => /^\d+\.json$/.test(name)).sort();
+  for (const name of names) {
+    const state = JSON.parse(await readFile(join(dir, name), 'utf8'));
+    if (state.scene === 12) return readPng(join(dir, name.replace('.json', '.png')));
+  }
+  throw new Error('the native run dumped nothing in scene 12');
+}
+
+test('scene 12 at its first key wait equals the native picture pixel for pixel', { timeout: 3 * kTimeout }, async () => {
+  assert.ok(nativeDemo, 'KX_DEMO_BINARY must name the native program');
+  const dir = await mkdtemp(join(tmpdir(), 'kx-web-dump-'));
+  const { page, context, foreign } = await openPage(chromium.browser, { pauseAtScriptedKey: true });
+  try {
+    const expected = await nativePicture(dir);
+    await page.goto(siteUrl + '?autoplay&mute&clock=12:00:00&scene=12');
+    await page.waitForFunction(() => window.kxPage.paused && window.kxPage.scriptedKeys === 1,
+                               null, { timeout: kTimeout });
+    assert.equal(await page.title(), 'Kelvorantix Effects - 12/19 Overlapping windows (paused)');
+    // The canvas holds the picture at the EGA's own size; the page only stretches it to 4:3.
+    const shown = await canvasPicture(page);
+    assert.deepEqual([shown.width, shown.height], [expected.width, expected.height]);
+    let differing = 0;
+    for (let i = 0; i < shown.rgb.length; i += 3) {
+      if (shown.rgb[i] !== expected.rgb[i] || shown.rgb[i + 1] !== expected.rgb[i + 1] ||
+          shown.rgb[i + 2] !== expected.rgb[i + 2]) {
+        ++differing;
+      }
+    }
+    assert.equal(differing, 0, `${differing} pixels differ from the native picture`);
+    const shape = await page.evaluate(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return box.width / box.height;
+    });
+    assert.ok(Math.abs(shape - 4 / 3) < 0.01, `the canvas is shown at 4:3, not ${shape}`);
+    assert.deepEqual(foreign, []);
+  } finally {
+    await context.close();
+    await rm(dir, { recursive: true, force: true });
+  }
+});
+
+test('the page plays with no network but 127.0.0.1 and loads only its three files', { timeout: 2 * kTimeout }, async () => {
+  const { page, context, foreign, errors } = await openPage(chromium.browser);
+  const loaded = [];
+  page.on('requestfinished', (request) => loaded.push(new URL(request.url()).pathname));
+  try {
+    await page.goto(siteUrl + '?autoplay&mute');
+    await page.waitForFunction(() => window.kxPage.frames > 70, null, { timeout: kTimeout });
+    assert.deepEqual(foreign, [], 'requests away from 127.0.0.1');
+    assert.deepEqual(errors, []);
+    assert.deepEqual(loaded.sort(), ['/', '/kelvorantix.js', '/kelvorantix.wasm']);
+    const files = (await readdir(site)).sort();
+    assert.deepEqual(files, ['index.html', 'kelvorantix.js', 'kelvorantix.wasm']);
+  } finally {
+    await context.close();
+  }
+});
