@@ -17,6 +17,8 @@ export async function openBrowser() {
   const browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
+    // Chromium's sandbox cannot run as root; anyone else keeps it.
+    chromiumSandbox: process.getuid() !== 0,
     timeout: 60_000,
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
