@@ -16,6 +16,7 @@
 #include "console/keys.h"
 #include "demo/demo.h"
 #include "display/render.h"
+#include "live/live_view.h"
 #include "sound/speaker.h"
 
 // The page's side, in page_library.js.
@@ -48,26 +49,17 @@ namespace {
 constexpr double kMaxLagSeconds = 0.25;  // behind the browser by more: let the time go
 constexpr double kYieldMs = 50;          // longest stretch without the browser's events
 
-class PageHost : public Session {
+// The page's view of the run: the canvas, the sound and the browser's frame clock.
+class PageView : public LiveView {
  public:
-  explicit PageHost(const RunOptions& options) : Session(options) {
-    set_has_keyboard(true);
-    last_yield_ = emscripten_get_now();
-  }
+  PageView() { last_yield_ = emscripten_get_now(); }
 
   void OnFrame(Console& con) override;
-  void OnIdlePoll(Console& con, bool polling) override;
-
- protected:
-  void SceneChanged(Console&, int scene) override {
-    kx_page_title(DemoTitle(scene, live()).c_str());
-  }
-  void BecameLive(Console& con) override {
-    (void)con.TakeDamage();
-    dirty_ = true;
-    if (synth_) synth_->Skip(con.now());
-    kx_page_title(DemoTitle(scene(), true).c_str());
-  }
+  void SetTitle(const std::string& title) override { kx_page_title(title.c_str()); }
+  void SetFastForward(Console& con, bool on) override;
+  void set_muted(bool muted) { muted_ = muted; }
+  // A scripted key has just gone in and the program has not seen it yet.
+  void ScriptedKey(Console& con, int scene);
 
  private:
   void TakeKeys(Console& con);
@@ -76,6 +68,8 @@ class PageHost : public Session {
   void WaitForBrowser(Console& con);
   void Anchor(double ms, int64_t units);
 
+  bool fast_forward_ = false;
+  bool muted_ = false;
   Picture picture_;
   std::vector<uint8_t> rgba_;
   bool dirty_ = true;
@@ -91,10 +85,35 @@ class PageHost : public Session {
   double busy_ms_ = 0;
   int frames_shown_ = 0;
   int scripted_keys_ = 0;
+  int scene_ = 0;
 };
 
-void PageHost::OnFrame(Console& con) {
-  if (!live()) {
+// The session tells the view when a scripted key goes in, so that the page can stop at it.
+class PageSession : public Session {
+ public:
+  PageSession(const RunOptions& options, PageView& view) : Session(options, &view), view_(view) {}
+
+  void OnIdlePoll(Console& con, bool polling) override {
+    const std::size_t before = con.keys_waiting();
+    Session::OnIdlePoll(con, polling);
+    if (live() && con.keys_waiting() > before) view_.ScriptedKey(con, scene());
+  }
+
+ private:
+  PageView& view_;
+};
+
+void PageView::SetFastForward(Console& con, bool on) {
+  fast_forward_ = on;
+  if (on) return;
+  (void)con.TakeDamage();
+  dirty_ = true;
+  anchored_ = false;
+  if (synth_) synth_->Skip(con.now());
+}
+
+void PageView::OnFrame(Console& con) {
+  if (fast_forward_) {
     const double now = emscripten_get_now();
     if (now - last_yield_ >= kYieldMs) {
       kx_page_yield();
@@ -102,35 +121,31 @@ void PageHost::OnFrame(Console& con) {
     }
     return;
   }
+  scene_ = con.scene();
   TakeKeys(con);
   // The next frame would come after the browser's present moment: this one is shown now.
   if (!anchored_ || con.now() + kUnitsPerFrame > due_units_) WaitForBrowser(con);
 }
 
-void PageHost::OnIdlePoll(Console& con, bool polling) {
-  const std::size_t before = con.keys_waiting();
-  Session::OnIdlePoll(con, polling);
-  if (!live() || con.keys_waiting() <= before) return;
-  // A scripted key has just gone in and the program has not seen it yet: the screen is as
-  // the key found it.
+void PageView::ScriptedKey(Console& con, int scene) {
   ++scripted_keys_;
   dirty_ = true;
   Show(con);
-  if (kx_page_scripted_key(scene(), scripted_keys_) == 0) return;
+  if (kx_page_scripted_key(scene, scripted_keys_) == 0) return;
   // Paused: the run stays here until the page resumes, and the time starts afresh then.
   const double ms = kx_page_next_frame();
   Anchor(ms < 0 ? -ms : ms, con.now());
   due_units_ = con.now();
 }
 
-void PageHost::TakeKeys(Console& con) {
+void PageView::TakeKeys(Console& con) {
   char name[16];
   while (kx_page_take_key(name, sizeof name) >= 0) {
     if (const auto key = KeyFromName(name)) con.PressKey(*key);
   }
 }
 
-void PageHost::Anchor(double ms, int64_t units) {
+void PageView::Anchor(double ms, int64_t units) {
   anchored_ = true;
   anchor_ms_ = ms;
   anchor_units_ = units;
@@ -138,13 +153,13 @@ void PageHost::Anchor(double ms, int64_t units) {
 
 // Emulated time never runs ahead of the browser's clock: the run stays suspended until the
 // next frame is due.
-void PageHost::WaitForBrowser(Console& con) {
+void PageView::WaitForBrowser(Console& con) {
   Show(con);
   Sound(con);
   if (anchored_) {
     busy_ms_ += emscripten_get_now() - resumed_ms_;
     ++frames_shown_;
-    kx_page_report(busy_ms_, frames_shown_, scene());
+    kx_page_report(busy_ms_, frames_shown_, scene_);
   }
   do {
     const double ms = kx_page_next_frame();
@@ -160,7 +175,7 @@ void PageHost::WaitForBrowser(Console& con) {
   } while (con.now() + kUnitsPerFrame > due_units_);
 }
 
-void PageHost::Show(Console& con) {
+void PageView::Show(Console& con) {
   const Damage damage = con.TakeDamage();
   const bool blink = BlinkVisible(con.frame_count());
   const bool blink_turned = con.mode() == 0 && blink != shown_blink_;
@@ -179,8 +194,8 @@ void PageHost::Show(Console& con) {
   kx_page_draw(rgba_.data(), picture_.width, picture_.height);
 }
 
-void PageHost::Sound(Console& con) {
-  const int rate = options().mute ? 0 : kx_page_sample_rate();
+void PageView::Sound(Console& con) {
+  const int rate = muted_ ? 0 : kx_page_sample_rate();
   if (rate == 0) {
     synth_.reset();
     return;
@@ -241,8 +256,10 @@ int Run(int argc, char** argv) {
   console.start_clock = options.clock.value_or(0);
   console.speed = options.speed;
   Console con(console);
-  PageHost host(options);
-  con.SetHost(&host);
+  PageView view;
+  view.set_muted(options.mute);
+  PageSession session(options, view);
+  con.SetHost(&session);
   int code = 0;
   std::string message;
   do {
