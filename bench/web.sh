@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Builds the web page and measures its budgets in headless Chromium (bench/web.mjs).
+# Builds the web page and measures its budgets in headless Chromium (bench/web.mjs), and what
+# Asyncify costs in speed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web >/dev/null
+export NODE_PATH=/usr/share/nodejs
 if [ ! -d web/node_modules/playwright-core ]; then
   (cd web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 timeout 300 node bench/web.mjs build-web/site
+# Asyncify's cost in speed, on the whole autoplay run headless under Node.
+cmake -S web -B build-web -DKX_BENCH=ON >/dev/null
+cmake --build build-web --target autoplay_bench_plain autoplay_bench_asyncify >/dev/null
+for variant in plain asyncify; do
+  echo "autoplay under Node, $variant:"
+  timeout 300 node "build-web/autoplay_bench_$variant.js" | sed 's/^/  /'
+done
