@@ -33,7 +33,7 @@ export async function openBrowser() {
 
 // A page whose every request away from 127.0.0.1 is refused and remembered.
 export async function openPage(browser, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const context = await browser.newContext({ viewport: options.viewport || { width: 800, height: 600 } });
   const page = await context.newPage();
   const foreign = [];
   const errors = [];

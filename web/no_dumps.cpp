@@ -5,7 +5,7 @@
 namespace kx {
 
 bool WriteDump(const Console&, const std::string&, const std::string&, int, const std::string&,
-               std::string* error) {
+               const DumpLook&, std::string* error) {
   *error = "the web page writes no dumps";
   return false;
 }

@@ -63,6 +63,30 @@ function borderColours(picture, band) {
   return counts;
 }
 
+function differingPixels(a, b) {
+  let differing = 0;
+  for (let i = 0; i < a.rgb.length; i += 3) {
+    if (a.rgb[i] !== b.rgb[i] || a.rgb[i + 1] !== b.rgb[i + 1] || a.rgb[i + 2] !== b.rgb[i + 2]) {
+      ++differing;
+    }
+  }
+  return differing;
+}
+
+// A picture of width x height taken from the middle of each of its pixels in a stretched one.
+function sampleBack(stretched, width, height) {
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    const sy = Math.floor((y + 0.5) * stretched.height / height);
+    for (let x = 0; x < width; ++x) {
+      const sx = Math.floor((x + 0.5) * stretched.width / width);
+      stretched.rgb.copy(rgb, (y * width + x) * 3, (sy * stretched.width + sx) * 3,
+                         (sy * stretched.width + sx) * 3 + 3);
+    }
+  }
+  return { width, height, rgb };
+}
+
 async function waitForTitle(page, part) {
   await page.waitForFunction((text) => document.title.includes(text), part, { timeout: kTimeout });
 }
@@ -102,10 +126,11 @@ test('scene 1 shows the marquee at the border, and keys move on through the scen
   }
 });
 
-// The native program's dump at the first scripted key of scene 12.
+// The native program's dump at the first scripted key of scene 12, in the card's own pixels.
 async function nativePicture(dir) {
   await promisify(execFile)(nativeDemo,
-    ['--frontend', 'headless', '--autoplay', '--scene', '12', '--clock', '12:00:00', '--dump', dir],
+    ['--frontend', 'headless', '--autoplay', '--scene', '12', '--clock', '12:00:00',
+     '--dump-aspect', 'native', '--dump', dir],
     { timeout: kTimeout });
   const names = (await readdir(dir)).filter((name) => /^\d+\.json$/.test(name)).sort();
   for (const name of names) {
@@ -118,7 +143,9 @@ async function nativePicture(dir) {
 test('scene 12 at its first key wait equals the native picture pixel for pixel', { timeout: 3 * kTimeout }, async () => {
   assert.ok(nativeDemo, 'KX_DEMO_BINARY must name the native program');
   const dir = await mkdtemp(join(tmpdir(), 'kx-web-dump-'));
-  const { page, context, foreign } = await openPage(chromium.browser, { pauseAtScriptedKey: true });
+  // A window the 4:3 picture fills exactly, 1280 x 960, so the shown picture can be sampled.
+  const { page, context, foreign } = await openPage(chromium.browser, {
+    pauseAtScriptedKey: true, viewport: { width: 1280, height: 960 } });
   try {
     const expected = await nativePicture(dir);
     await page.goto(siteUrl + '?autoplay&mute&clock=12:00:00&scene=12');
@@ -128,19 +155,19 @@ test('scene 12 at its first key wait equals the native picture pixel for pixel',
     // The canvas holds the picture at the EGA's own size; the page only stretches it to 4:3.
     const shown = await canvasPicture(page);
     assert.deepEqual([shown.width, shown.height], [expected.width, expected.height]);
-    let differing = 0;
-    for (let i = 0; i < shown.rgb.length; i += 3) {
-      if (shown.rgb[i] !== expected.rgb[i] || shown.rgb[i + 1] !== expected.rgb[i + 1] ||
-          shown.rgb[i + 2] !== expected.rgb[i + 2]) {
-        ++differing;
-      }
-    }
-    assert.equal(differing, 0, `${differing} pixels differ from the native picture`);
-    const shape = await page.evaluate(() => {
-      const box = document.getElementById('screen').getBoundingClientRect();
-      return box.width / box.height;
+    assert.equal(differingPixels(shown, expected), 0, 'the canvas differs from the native picture');
+    // What the window shows, stretched to 4:3 and sharp: scaled back by taking the middle of
+    // each picture pixel, it is the same picture again.
+    const box = await page.evaluate(() => {
+      const { width, height } = document.getElementById('screen').getBoundingClientRect();
+      return { width, height };
     });
-    assert.ok(Math.abs(shape - 4 / 3) < 0.01, `the canvas is shown at 4:3, not ${shape}`);
+    assert.deepEqual(box, { width: 1280, height: 960 });
+    const shot = join(dir, 'shown.png');
+    // The page's buttons and notices lie over the picture's corners: left out of the shot.
+    await page.locator('#screen').screenshot({ path: shot, style: '.chip { visibility: hidden; }' });
+    const scaledBack = sampleBack(readPng(shot), expected.width, expected.height);
+    assert.equal(differingPixels(scaledBack, expected), 0, 'the shown picture, scaled back, differs');
     assert.deepEqual(foreign, []);
   } finally {
     await context.close();
