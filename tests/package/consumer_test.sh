@@ -8,7 +8,7 @@
 #               are left out) and links only the two routine libraries; asking for a part
 #               whose package is missing fails with the reason; a consumer naming the views
 #               gets the parts they build on, and includes every installed header with only
-#               the prefix's include folder on the path.
+#               the prefix's include folder on the path; the examples build against it.
 # pkg_config    installs, moves the prefix, and builds the routines' consumer with pkg-config.
 # deb           builds the Debian package and checks its contents, its declared dependencies,
 #               the program it holds, and that apt would install it (simulated only).
@@ -70,6 +70,12 @@ find_package)
   step "$scratch/views/views" "$scratch/screen.png"
   [ "$(head -c 8 "$scratch/screen.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
     fail "views wrote no PNG"
+
+  # The examples build on their own against the installed package too.
+  step cmake -S "$source_dir/examples" -B "$scratch/examples" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$scratch/prefix" >"$scratch/examples.log" 2>&1 ||
+    { cat "$scratch/examples.log"; fail "the examples do not configure against the package"; }
+  step cmake --build "$scratch/examples"
   ;;
 pkg_config)
   step cmake --install "$build" --prefix "$scratch/installed" >/dev/null
