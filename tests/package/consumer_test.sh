@@ -71,9 +71,10 @@ find_package)
   [ "$(head -c 8 "$scratch/screen.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
     fail "views wrote no PNG"
 
-  # The examples build on their own against the installed package too.
-  step cmake -S "$source_dir/examples" -B "$scratch/examples" -G Ninja \
-    -DCMAKE_PREFIX_PATH="$scratch/prefix" >"$scratch/examples.log" 2>&1 ||
+  # The installed examples build on their own against the installed package.
+  examples=$scratch/prefix/share/doc/kelvorantix-effects/examples
+  step cmake -S "$examples" -B "$scratch/examples" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" \
+    >"$scratch/examples.log" 2>&1 ||
     { cat "$scratch/examples.log"; fail "the examples do not configure against the package"; }
   step cmake --build "$scratch/examples"
   ;;
