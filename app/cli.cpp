@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/session.h"
+#include "console/keys.h"
 
 namespace kx {
 
@@ -116,12 +117,49 @@ void Finish(const Raw& raw, RunOptions& options) {
   }
 }
 
+// Breaks text into lines of at most width characters at blanks.
+std::string Wrap(const std::string& text, std::size_t width) {
+  std::istringstream words(text);
+  std::string out, line;
+  for (std::string word; words >> word;) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return out + line + "\n";
+}
+
+// What --help ends with: the keys while it runs, the key names of scripts, the exit codes.
+std::string HelpFooter() {
+  const std::string keys =
+      "While it runs (in a window or a terminal):\n"
+      "  Pause, Ctrl+S        pause; the next key goes on (and does nothing else)\n"
+      "  Ctrl+C               quit (exit code 130); in a window also Ctrl+Break or\n"
+      "                       closing the window\n"
+      "  Ctrl+Z               in a terminal: suspend to the shell; fg goes on\n"
+      "  Ctrl+F5              in a window: save a screenshot, kelvorantix-NNN.png\n"
+      "  F11, Alt+Enter       in a window: full screen on or off\n";
+  const std::string names = Wrap("Key names for --keys: " + KnownKeysText() +
+                                     ". KEY@SECONDS: the key comes once the program has "
+                                     "asked for a key for SECONDS of emulated time (default 1).",
+                                 78);
+  const std::string codes =
+      "Exit codes: 0 normal end; 2 bad command line or key script, or no window or\n"
+      "terminal to show it in; 3 a headless run waits for a key with none left;\n"
+      "129 the terminal went away; 130 broken off by the user; 255 after the fatal\n"
+      "error report.\n";
+  return keys + "\n" + names + "\n" + codes;
+}
+
 }  // namespace
 
 std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code) {
   CLI::App app{"Kelvorantix Effects: the self-running demonstration of the effects library.",
                "kelvorantix-demo"};
   app.set_version_flag("--version", "kelvorantix-demo 1.0.0");
+  app.footer(HelpFooter());
   RunOptions options;
   Raw raw;
   app.add_option("--frontend", raw.frontend, "Where to show the demo")

@@ -14,6 +14,12 @@ namespace kx {
 std::optional<PcKey> KeyFromName(const std::string& name);
 // The name a script would use for the key ("Enter", "F5", "a").
 std::string KeyName(const PcKey& key);
+// The names of the keys that are not single characters, for people: "Enter Esc ... F1 to F12 Shift,
+// or one printable character".
+std::string KnownKeysText();
+// The known key name an unknown one most likely meant ("PgDn" for "pgdown"), or "" when
+// none is close.
+std::string ClosestKeyName(const std::string& name);
 
 struct ScriptKey {
   PcKey key;
@@ -22,7 +28,8 @@ struct ScriptKey {
 };
 
 // Parses tokens KEY or KEY@SECONDS separated by blanks or newlines. On a bad token returns
-// nullopt and sets error to a one-line description naming it.
+// nullopt and sets error to a one-line description naming it (and, for an unknown key, the
+// closest known name or the known names).
 std::optional<std::vector<ScriptKey>> ParseKeyScript(const std::string& text, std::string* error);
 
 }  // namespace kx

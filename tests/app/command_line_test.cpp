@@ -69,6 +69,53 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_NE(version.out.find("kelvorantix-demo"), std::string::npos);
 }
 
+// After the options, --help tells the keys that work while it runs, the key names a script
+// may use and the exit codes, in that order.
+TEST(CommandLine, HelpEndsWithTheKeysTheKeyNamesAndTheExitCodes) {
+  const auto help = RunDemo({"--help"});
+  ASSERT_EQ(help.exit_code, 0);
+  const std::string& text = help.out;
+  const auto keys = text.find("While it runs");
+  const auto names = text.find("Key names for --keys:");
+  const auto codes = text.find("Exit codes:");
+  ASSERT_NE(keys, std::string::npos) << text;
+  EXPECT_GT(keys, text.find("--fullscreen"));
+  EXPECT_GT(names, keys);
+  EXPECT_GT(codes, names);
+  const auto end = text.find("error report.", codes);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(text.find_first_not_of(" \n", end + 13), std::string::npos) << text;
+  for (const char* key : {"Pause, Ctrl+S", "Ctrl+C", "Ctrl+Break", "closing the window", "Ctrl+Z",
+                          "Ctrl+F5", "F11, Alt+Enter"}) {
+    EXPECT_NE(text.substr(keys, names - keys).find(key), std::string::npos) << key;
+  }
+  for (const char* name : {"Enter", "Backspace", "PgDn", "F1 to F12", "Shift", "KEY@SECONDS"}) {
+    EXPECT_NE(text.substr(names, codes - names).find(name), std::string::npos) << name;
+  }
+  for (const char* code : {"0 normal end", "2 bad command line", "3 a headless run",
+                           "129 the terminal", "130 broken off", "255 after the fatal"}) {
+    EXPECT_NE(text.substr(codes).find(code), std::string::npos) << code;
+  }
+}
+
+// A misspelt key gets the closest known name; a name like none gets the list of names.
+TEST(CommandLine, UnknownKeyNamesTheClosestKnownOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"pgdown", "unknown key 'pgdown' (did you mean PgDn?)"},
+      {"Enter escape", "unknown key 'escape' (did you mean Esc?)"},
+      {"Dwon@2", "unknown key 'Dwon' in key token 'Dwon@2' (did you mean Down?)"},
+      {"f5", "unknown key 'f5' (did you mean F5?)"},
+      {"Foo",
+       "unknown key 'Foo' (known: Enter Esc Space Tab Backspace Up Down Left Right PgUp "
+       "PgDn Home End Ins Del F1 to F12 Shift, or one printable character)"},
+  };
+  for (const auto& [script, error] : cases) {
+    const auto result = RunDemo({"--frontend", "headless", "--keys", script});
+    EXPECT_EQ(result.exit_code, 2) << script;
+    EXPECT_EQ(result.err, std::string("kelvorantix-demo: --keys: ") + error + "\n");
+  }
+}
+
 TEST(HeadlessRun, AutoplayWalksTheWholeDemonstrationToItsEnd) {
   const TempDir dir("autoplay");
   const auto result =
