@@ -191,3 +191,23 @@ test('the page plays with no network but 127.0.0.1 and loads only its three file
     await context.close();
   }
 });
+
+test('the speaker sounds through Web Audio once the page has had a click', { timeout: 2 * kTimeout }, async () => {
+  const { page, context, errors } = await openPage(chromium.browser);
+  try {
+    await page.goto(siteUrl + '?clock=12:00:00&scene=3');
+    await waitForTitle(page, '3/19');
+    const prompt = () => page.evaluate(() => getComputedStyle(document.getElementById('sound')).display);
+    assert.notEqual(await prompt(), 'none', 'the "click for sound" prompt shows before a gesture');
+    assert.equal(await page.evaluate(() => window.kxPage.soundSamples), 0);
+    await page.click('#sound');
+    assert.equal(await prompt(), 'none');
+    // The big letters' tone, at the synthesis' level: peaks near -12 dBFS, never clipped.
+    await page.waitForFunction(() => window.kxPage.soundPeak > 0.1, null, { timeout: kTimeout });
+    const peak = await page.evaluate(() => window.kxPage.soundPeak);
+    assert.ok(peak < 0.3, `peak ${peak}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
