@@ -187,6 +187,8 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_flag("--mute", options.mute, "No sound");
   app.add_option("--scale", options.scale, "Window scale factor")->check(CLI::Range(1, 8));
   app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
+  app.add_flag("--verbose", options.verbose,
+               "Let the display and sound libraries tell their troubles on standard error");
   try {
     app.parse(argc, argv);
     Finish(raw, options);

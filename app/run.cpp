@@ -64,8 +64,10 @@ std::optional<int> PlayInWindow(const RunOptions& options, std::string* error) {
   const StopSignals stop_signals;
   Machine machine;
   if (!OpenOrSay(options, machine)) return 2;
-  const WindowViewOptions view_options{
-      .scale = options.scale, .fullscreen = options.fullscreen, .mute = options.mute};
+  const WindowViewOptions view_options{.scale = options.scale,
+                                       .fullscreen = options.fullscreen,
+                                       .mute = options.mute,
+                                       .verbose = options.verbose};
   const auto view = WindowView::Open(view_options, error);
   if (!view) return std::nullopt;
   if (!view->sound_notice().empty()) {
@@ -109,7 +111,7 @@ int RunWithHost(const RunOptions& options) {
     case FrontendKind::kAuto:
       break;
   }
-  if (WindowAvailable()) return RunInWindow(options, true);
+  if (WindowAvailable(options.verbose)) return RunInWindow(options, true);
   if (TerminalAvailable()) return RunTerminal(options);
   return RunHeadlessFallback(options);
 }

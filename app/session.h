@@ -36,6 +36,7 @@ struct RunOptions {
   bool mute = false;
   int scale = 0;  // 0: fit the display
   bool fullscreen = false;
+  bool verbose = false;  // the libraries' own complaints on standard error
 };
 
 // Delivers scripted keys by the rule: a key comes once the program has been polling without

@@ -11,6 +11,7 @@
 #include "app/machine.h"
 #include "demo/demo.h"
 #include "display/render.h"
+#include "live/quiet_stderr.h"
 #include "live/stop_signals.h"
 #include "sound/speaker_output.h"
 #include "terminal/keys.h"
@@ -343,7 +344,10 @@ int PlayInTerminal(Console& con, const RunOptions& options, std::string& message
     return 2;
   }
   SpeakerOutput speaker;
-  if (!options.mute && !speaker.Open()) notices.push_back(speaker.SilentNotice());
+  if (!options.mute) {
+    const QuietStderr quiet(!options.verbose);
+    if (!speaker.Open()) notices.push_back(speaker.SilentNotice());
+  }
   TerminalCaps caps = CapsFromEnvironment([](const char* name) { return std::getenv(name); });
   KeyDecoder decoder;
   std::vector<TermInput> typed;

@@ -15,6 +15,7 @@
 #include "display/png.h"
 #include "display/render.h"
 #include "live/pacer.h"
+#include "live/quiet_stderr.h"
 #include "live/stop_signals.h"
 #include "sound/speaker_output.h"
 #include "window/output.h"
@@ -105,6 +106,18 @@ void AddDamage(Damage& into, const Damage& more) {
   into.AddRows(more.first_row, more.last_row);
 }
 
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// The display the environment names (an X display, else a Wayland one), "" for none.
+std::string NamedDisplay() {
+  if (Set("DISPLAY")) return std::getenv("DISPLAY");
+  if (Set("WAYLAND_DISPLAY")) return std::getenv("WAYLAND_DISPLAY");
+  return "";
+}
+
 std::string FreeScreenshotName() {
   for (int i = 1;; ++i) {
     char name[32];
@@ -187,10 +200,17 @@ WindowView::Impl::~Impl() {
 }
 
 bool WindowView::Impl::Open(std::string* error) {
+  const QuietStderr quiet(!options.verbose);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const std::string display = NamedDisplay();
+  if (display.empty() && !Set("SDL_VIDEODRIVER")) {
+    *error = "cannot open a window: no display (DISPLAY is not set)";
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || !RealVideoDriver()) {
-    *error = std::string("cannot open a window: ") + SDL_GetError();
+    *error = display.empty() ? std::string("cannot open a window: ") + SDL_GetError()
+                             : "cannot open a window: the display " + display + " does not answer";
     return false;
   }
   const int scale = options.scale > 0 ? options.scale : DefaultScale();
@@ -480,12 +500,10 @@ void WindowView::Impl::SaveScreenshot() {
   UpdateTitle();
 }
 
-bool WindowAvailable() {
+bool WindowAvailable(bool verbose) {
   // Without a display to talk to, probing the video drivers only prints their complaints.
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-      std::getenv("SDL_VIDEODRIVER") == nullptr) {
-    return false;
-  }
+  if (NamedDisplay().empty() && !Set("SDL_VIDEODRIVER")) return false;
+  const QuietStderr quiet(!verbose);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool available = RealVideoDriver();

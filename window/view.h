@@ -23,11 +23,12 @@ struct WindowViewOptions {
   std::string title = "Kelvorantix Effects";
   int scale = 0;  // times 640 x 480; 0: the largest that fits the desktop well
   bool fullscreen = false;
-  bool mute = false;  // no sound device at all
+  bool mute = false;     // no sound device at all
+  bool verbose = false;  // let SDL and the drivers tell their troubles on standard error
 };
 
 // True when a desktop display can be opened (a real video driver, at least one display).
-bool WindowAvailable();
+bool WindowAvailable(bool verbose = false);
 
 class WindowView : public LiveView {
  public:

@@ -22,6 +22,7 @@
 #include "demo/demo.h"
 #include "display/png.h"
 #include "display/render.h"
+#include "support/process.h"
 #include "window/view.h"
 
 extern char** environ;
@@ -575,6 +576,44 @@ INSTANTIATE_TEST_SUITE_P(Signals, WindowStopSignal,
                          [](const testing::TestParamInfo<StopSignalCase>& info) {
                            return std::string(info.param.name);
                          });
+
+struct NoWindowCase {
+  const char* name;
+  bool display_set;  // to a display no server answers on
+  const char* line;  // what standard error must hold, %s for that display
+};
+
+class NoWindow : public testing::TestWithParam<NoWindowCase> {};
+
+// Without a display to open a window on, the run ends with one line in our own words and
+// nothing from the libraries; --verbose lets them speak.
+TEST_P(NoWindow, OneLineInOurWordsOnly) {
+  const NoWindowCase c = GetParam();
+  std::string display;
+  for (int n = 4000 + getpid() % 1000; display.empty(); ++n) {
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) display = ":" + std::to_string(n);
+  }
+  const test::TempDir dir("no-window");
+  std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR";
+  command += c.display_set ? " DISPLAY=" + display : " -u DISPLAY";
+  command += " timeout -k 5 60 " + test::ShellQuote(KX_DEMO_BINARY) +
+             " --frontend window </dev/null >" + (dir / "out") + " 2>" + (dir / "err");
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::string line = c.line;
+  if (const auto at = line.find("%s"); at != std::string::npos) line.replace(at, 2, display);
+  EXPECT_EQ(test::ReadFile(dir.path() / "err"), "kelvorantix-demo: " + line + "\n");
+  EXPECT_EQ(test::ReadFile(dir.path() / "out"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, NoWindow,
+    testing::Values(NoWindowCase{"no_display", false,
+                                 "cannot open a window: no display (DISPLAY is not set)"},
+                    NoWindowCase{"unreachable_display", true,
+                                 "cannot open a window: the display %s does not answer"}),
+    [](const testing::TestParamInfo<NoWindowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kx
