@@ -168,14 +168,28 @@ void TextScreenEncoder::Layout(const Console& con, TermSize size, std::string& b
   size_ = size;
   width_ = needed.columns;
   height_ = needed.rows;
+  cursor_row_ = cursor_column_ = -1;
+  fore_ = -1;
+  if (inline_rows_ > 0) {
+    // Every cell of the rows is drawn afresh; around them the terminal keeps what it shows.
+    height_ = std::min(inline_rows_, needed.rows - inline_first_);
+    left_ = top_ = 0;
+    shown_.assign(static_cast<std::size_t>(width_ * height_), Cell{});
+    back_ = -1;
+    return;
+  }
   left_ = std::max(0, (size.columns - width_) / 2);
   top_ = std::max(0, (size.rows - height_) / 2);
   shown_.assign(wanted_.size(), Cell{});
   body += ClearInBorder(caps_.depth, size, left_, top_, width_, height_);
   cleared_ = true;
-  cursor_row_ = cursor_column_ = -1;
-  fore_ = -1;
   back_ = kBorderColour;
+}
+
+void TextScreenEncoder::SetInline(int first_row, int rows) {
+  inline_first_ = std::max(0, first_row);
+  inline_rows_ = std::max(0, rows);
+  valid_ = false;
 }
 
 void TextScreenEncoder::Encode(const Console& con, bool blink_visible, TermSize size,
@@ -205,7 +219,7 @@ void TextScreenEncoder::WriteRow(int row, std::string& body) {
   bool in_run = false;
   for (int column = 0; column < width_; ++column) {
     const std::size_t index = static_cast<std::size_t>(row * width_ + column);
-    const Cell& cell = wanted_[index];
+    const Cell& cell = wanted_[index + static_cast<std::size_t>(inline_first_ * width_)];
     if (cell == shown_[index]) {
       in_run = false;
       continue;
@@ -248,15 +262,29 @@ std::string TextScreenEncoder::Across(int row, int from, int to) const {
   return same_colours && fill.size() <= out.size() ? fill : out;
 }
 
+// Inline, places are counted from the cursor position the terminal saved: ESC 8 goes back
+// there, then down and right.
+std::string TextScreenEncoder::Place(int row, int column) const {
+  std::string place = "\x1b[";
+  if (inline_rows_ > 0) {
+    place =
+        "\x1b"
+        "8";
+    if (row > 0) place += "\x1b[" + std::to_string(row) + "B";
+    if (column > 0) place += "\x1b[" + std::to_string(column) + "C";
+    return place;
+  }
+  if (row > 0 || column > 0) AppendNumber(place, row + 1);
+  if (column > 0) {
+    place += ';';
+    AppendNumber(place, column + 1);
+  }
+  return place + 'H';
+}
+
 void TextScreenEncoder::MoveTo(int row, int column, std::string& body) {
   if (row == cursor_row_ && column == cursor_column_) return;
-  std::string best = "\x1b[";
-  if (row > 0 || column > 0) AppendNumber(best, row + 1);
-  if (column > 0) {
-    best += ';';
-    AppendNumber(best, column + 1);
-  }
-  best += 'H';
+  std::string best = Place(row, column);
   // Line feeds go straight down (output is not translated) and never scroll: the rows
   // below the cursor are all on the screen.
   if (cursor_row_ >= 0 && row >= cursor_row_ && row - cursor_row_ <= 4) {

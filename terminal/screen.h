@@ -59,6 +59,11 @@ class TextScreenEncoder {
 
   explicit TextScreenEncoder(const TerminalCaps& caps) : caps_(caps) {}
 
+  // Draws only `rows` rows of the screen from `first_row` (0-based), in the rows below the
+  // cursor position the terminal saved (ESC 7), and clears nothing around them: the screen
+  // inline in the terminal's normal screen.
+  void SetInline(int first_row, int rows);
+
   // Appends the bytes for the machine's screen now; nothing when nothing changed.
   void Encode(const Console& con, bool blink_visible, TermSize size, std::string& out);
   // Forgets what the terminal shows: the next frame clears it and draws everything.
@@ -87,12 +92,15 @@ class TextScreenEncoder {
   static void MakeSolidBlank(Cell& cell);
   void BuildWanted(const Console& con, bool blink_visible);
   void Layout(const Console& con, TermSize size, std::string& body);
+  std::string Place(int row, int column) const;
   void MoveTo(int row, int column, std::string& body);
   std::string Across(int row, int from, int to) const;
   void SetColours(const Cell& cell, std::string& body);
   void WriteRow(int row, std::string& body);
 
   TerminalCaps caps_;
+  int inline_first_ = 0;
+  int inline_rows_ = 0;  // 0: the whole screen, centred in the terminal
   bool valid_ = false;
   bool cleared_ = false;
   TermSize size_;

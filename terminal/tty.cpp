@@ -6,9 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 namespace kx {
 
@@ -21,6 +23,10 @@ struct SavedTerminal {
   termios raw{};
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t resized = 0;
+  // What gives the screen back: the alternate screen left, or, inline, the cursor below the
+  // rows drawn in, whatever they show staying there.
+  char leave[128] = {};
+  std::size_t leave_length = 0;
 };
 SavedTerminal g_saved;
 
@@ -46,7 +52,7 @@ void WriteAll(const char* p, std::size_t left) {
 void RestoreNow() {
   if (!g_saved.active) return;
   g_saved.active = 0;
-  WriteAll(kLeave, sizeof kLeave - 1);
+  WriteAll(g_saved.leave, g_saved.leave_length);
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved.modes);
 }
 
@@ -90,6 +96,31 @@ void RemoveHandlers() {
   Install(SIGWINCH, SIG_DFL, 0);
 }
 
+// Inline: the rows from the cursor's line down are blanked (scrolling the screen up where
+// they run past its bottom) and their first cell saved as the place everything is drawn from.
+std::string InlineEnter(int rows) {
+  std::string enter = "\x1b[?25l\x1b[?7l\x1b[0m\r";
+  for (int row = 0; row < rows; ++row) enter += row + 1 < rows ? "\x1b[2K\n" : "\x1b[2K";
+  if (rows > 1) enter += "\x1b[" + std::to_string(rows - 1) + "A";
+  return enter +
+         "\x1b"
+         "7";
+}
+
+std::string InlineLeave(int rows) {
+  std::string leave =
+      "\x1b[?2026l\x1b[0m\x1b"
+      "8";
+  if (rows > 1) leave += "\x1b[" + std::to_string(rows - 1) + "B";
+  return leave + "\r\n\x1b[?7h\x1b[?25h";
+}
+
+void SetLeave(const std::string& leave) {
+  const std::size_t length = std::min(leave.size(), sizeof g_saved.leave);
+  std::memcpy(g_saved.leave, leave.data(), length);
+  g_saved.leave_length = length;
+}
+
 }  // namespace
 
 int64_t MonotonicUs() {
@@ -101,8 +132,14 @@ int64_t MonotonicMs() {
   return MonotonicUs() / 1000;
 }
 
-bool TerminalTty::Open(std::string* error) {
+std::string TerminalTty::Enter() const {
+  return inline_rows_ > 0 ? InlineEnter(inline_rows_) : kEnter;
+}
+
+bool TerminalTty::Open(std::string* error, int inline_rows) {
   if (open_) return true;
+  inline_rows_ = inline_rows;
+  SetLeave(inline_rows > 0 ? InlineLeave(inline_rows) : kLeave);
   termios modes{};
   if (::tcgetattr(STDIN_FILENO, &modes) != 0) {
     if (error) *error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
@@ -129,7 +166,7 @@ bool TerminalTty::Open(std::string* error) {
     return false;
   }
   open_ = true;
-  Write(kEnter);
+  Write(Enter());
   return true;
 }
 
@@ -151,7 +188,7 @@ void TerminalTty::Suspend() {
   if (::tcgetattr(STDIN_FILENO, &modes) == 0) g_saved.modes = modes;
   g_saved.active = 1;
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved.raw);
-  Write(kEnter);
+  Write(Enter());
   g_saved.resized = 1;  // the size may have changed and everything must be drawn again
 }
 

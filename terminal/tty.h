@@ -23,8 +23,11 @@ class TerminalTty {
   ~TerminalTty() { Close(); }
 
   // Saves the terminal's modes, switches to raw input, the alternate screen and a hidden
-  // cursor, and installs the handlers that undo this on crashes.
-  bool Open(std::string* error);
+  // cursor, and installs the handlers that undo this on crashes. With inline_rows, the
+  // normal screen is kept instead: that many rows from the cursor's line down are made
+  // room for and drawn in, and stay as they are when the terminal is given back, with the
+  // cursor on the line below them.
+  bool Open(std::string* error, int inline_rows = 0);
   // Puts everything back; harmless when not open.
   void Close();
   bool is_open() const { return open_; }
@@ -46,7 +49,10 @@ class TerminalTty {
   bool hung_up() const { return hung_up_; }
 
  private:
+  std::string Enter() const;
+
   bool open_ = false;
+  int inline_rows_ = 0;
   bool hung_up_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <random>
+#include <tuple>
 
 #include "console/cp437.h"
 #include "support/machine.h"
@@ -48,6 +49,11 @@ class ModelTerminal {
 
  private:
   std::size_t Escape(const std::string& b, std::size_t i) {
+    if (b[i] == '7' || b[i] == '8') {  // save and restore the cursor position
+      if (b[i] == '7') saved_ = {row_, column_};
+      if (b[i] == '8') std::tie(row_, column_) = saved_;
+      return i + 1;
+    }
     EXPECT_EQ(b[i], '[');
     ++i;
     const std::size_t start = i;
@@ -67,6 +73,8 @@ class ModelTerminal {
     if (final == 'H') {
       row_ = std::max(n[0], 1) - 1;
       column_ = n.size() > 1 ? std::max(n[1], 1) - 1 : 0;
+    } else if (final == 'B') {
+      row_ = std::min(row_ + std::max(n[0], 1), rows_ - 1);
     } else if (final == 'C') {
       column_ = std::min(column_ + std::max(n[0], 1), columns_ - 1);
     } else if (final == 'D') {
@@ -115,7 +123,15 @@ class ModelTerminal {
   int columns_, rows_;
   std::vector<Cell> cells_;
   int row_ = 0, column_ = 0;
+  std::pair<int, int> saved_{0, 0};
   std::string fore_ = "default", back_ = "default";
+
+ public:
+  // What the terminal shows where nothing has been drawn yet, and a saved cursor there.
+  void Fill(char32_t ch) {
+    for (Cell& cell : cells_) cell.ch = ch;
+  }
+  void SaveCursorAt(int row, int column) { saved_ = {row, column}; }
 };
 
 std::string ColourName(ColourDepth depth, int colour, bool background) {
@@ -318,6 +334,39 @@ TEST(TerminalScreen, TooSmallNoticeNamesBothSizes) {
   }
   EXPECT_NE(row9.find("needs a terminal of 80 x 43"), std::string::npos) << row9;
   EXPECT_NE(row10.find("This one is 60 x 20"), std::string::npos) << row10;
+}
+
+// Inline, only the chosen rows are drawn, from the saved cursor position down, and nothing
+// around them is cleared or touched.
+TEST(InlineEncoder, DrawsTheChosenRowsBelowTheSavedCursorAndNothingElse) {
+  Console con;
+  std::mt19937 random(7);
+  ModelTerminal term(80, 30);
+  term.Fill(U'x');
+  term.SaveCursorAt(20, 0);
+  TextScreenEncoder encoder({.depth = ColourDepth::kTrue});
+  encoder.SetInline(10, 4);
+  for (int frame = 0; frame < 4; ++frame) {
+    Scribble(con, random, frame == 0 ? 2000 : 40);
+    std::string bytes;
+    encoder.Encode(con, true, {80, 30}, bytes);
+    EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+    term.Apply(bytes);
+  }
+  for (int row = 0; row < 30; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      if (row >= 20 && row < 24) {
+        const int offset = ((row - 10) * 80 + column) * 2;
+        const uint8_t code = con.video(offset);
+        const uint8_t attr = con.video(offset + 1);
+        const char32_t glyph = Cp437ToUnicode(code);
+        const bool plain = glyph == U'\u2588' || (attr & 15) == ((attr >> 4) & 7);
+        ASSERT_EQ(term.at(row, column).ch, plain ? U' ' : glyph) << row << "," << column;
+      } else {
+        ASSERT_EQ(term.at(row, column).ch, U'x') << row << "," << column;
+      }
+    }
+  }
 }
 
 }  // namespace
