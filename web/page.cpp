@@ -235,7 +235,7 @@ bool ReadOption(const std::string& arg, RunOptions& options, std::string* error)
   } else if (name == "speed") {
     const auto speed = ParseSpeed(value);
     if (!speed) {
-      *error = "speed: '" + value + "' is not xt, at, 386, max or a factor";
+      *error = "speed: '" + value + "' is not xt, at, 386, max or a positive number";
       return false;
     }
     options.speed = *speed;
