@@ -12,6 +12,7 @@
 
 #include "app/write_dump.h"
 #include "console/console.h"
+#include "console/key_feeder.h"
 #include "console/keys.h"
 #include "live/live_view.h"
 
@@ -37,27 +38,6 @@ struct RunOptions {
   int scale = 0;  // 0: fit the display
   bool fullscreen = false;
   bool verbose = false;  // the libraries' own complaints on standard error
-};
-
-// Delivers scripted keys by the rule: a key comes once the program has been polling without
-// finding a key for the key's wait, counted from its first unanswered poll after the
-// previous delivery.
-class KeyFeeder {
- public:
-  void Append(const std::vector<ScriptKey>& keys);
-  void Clear();
-  bool empty() const { return next_ >= keys_.size(); }
-  // Called at every unanswered poll. Returns the key to deliver now, if any.
-  std::optional<ScriptKey> OnIdlePoll(int64_t now);
-  // Emulated units the program has been idle since the first unanswered poll.
-  int64_t IdleFor(int64_t now) const { return idle_since_ ? now - *idle_since_ : 0; }
-  void NoteIdle(int64_t now);
-  void ResetIdle() { idle_since_.reset(); }
-
- private:
-  std::vector<ScriptKey> keys_;
-  std::size_t next_ = 0;
-  std::optional<int64_t> idle_since_;
 };
 
 // The console's host for a run of the demonstration. It feeds scripted keys, writes the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "console/portable.h"
 
@@ -69,6 +70,7 @@ Console::Console(const ConsoleOptions& options)
       font8_(options.font8 ? options.font8 : &BuiltinFont8()),
       font14_(options.font14 ? options.font14 : &BuiltinFont14()),
       speed_(options.speed) {
+  idle_limit_seconds_ = options.idle_limit_seconds;
   const double day = std::clamp(options.start_clock, 0.0, 86399.99);
   start_hundredths_ = static_cast<int64_t>(std::llround(day * 100.0));
   SeedRandom(0);
@@ -371,7 +373,12 @@ std::string Console::PollKey() {
 }
 
 void Console::NotifyIdle(bool polling) {
-  if (host_ == nullptr || in_host_) return;
+  if (in_host_) return;
+  if (DeliverQueuedKey()) return;
+  if (host_ == nullptr) {
+    CheckIdleLimit();
+    return;
+  }
   in_host_ = true;
   try {
     host_->OnIdlePoll(*this, polling);
@@ -380,6 +387,39 @@ void Console::NotifyIdle(bool polling) {
     throw;
   }
   in_host_ = false;
+}
+
+void Console::QueueKeys(const std::vector<ScriptKey>& keys) {
+  queued_keys_.Append(keys);
+}
+
+// Every wait for a key counts, a poll or a wait without a time limit alike, so that no wait
+// can outlast the queue.
+bool Console::DeliverQueuedKey() {
+  if (queued_keys_.empty()) return false;
+  const std::optional<ScriptKey> key = queued_keys_.OnIdlePoll(now_);
+  if (!key) return false;
+  PressKey(key->key);
+  return true;
+}
+
+// Nothing but the program can press a key on a console without a host, so a wait that has
+// lasted the idle limit with no queued key to come would last for ever.
+void Console::CheckIdleLimit() {
+  if (!queued_keys_.empty()) return;
+  const double limit = idle_limit_seconds_ * kUnitsPerSecond;
+  const bool fresh = !waiting_since_ || key_presses_ != presses_at_wait_ ||
+                     static_cast<double>(now_ - last_ask_) >= limit;
+  if (fresh) {
+    waiting_since_ = now_;
+    presses_at_wait_ = key_presses_;
+  }
+  last_ask_ = now_;
+  if (static_cast<double>(now_ - *waiting_since_) < limit) return;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g", idle_limit_seconds_);
+  throw KeyWaitTimeout(std::string("waited ") + seconds +
+                       " s for a key with no host attached and no queued key left");
 }
 
 void Console::WaitSeconds(int32_t n) {

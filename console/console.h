@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cost_model.h"
 #include "fonts.h"
+#include "key_feeder.h"
+#include "pc_key.h"
 #include "runtime.h"
 #include "time_units.h"
 
@@ -43,15 +46,6 @@ struct Tone {
   int32_t frequency = 0;
   int64_t start = 0;
   int64_t end = 0;
-};
-
-// A key as the PC keyboard delivers it. Extended keys have ascii 0 and their scan code;
-// keys that put nothing into the buffer (Shift) have buffered false.
-struct PcKey {
-  uint8_t ascii = 0;
-  uint8_t scan = 0;
-  bool buffered = true;
-  bool operator==(const PcKey&) const = default;
 };
 
 // What changed on the screen since the host last asked. Rows are text rows in the text
@@ -128,12 +122,26 @@ class Tracer {
                       const TraceValue& result) = 0;
 };
 
+// Thrown by a console with no host when the program has waited for a key, with no queued
+// key left to come, for the console's idle limit (ConsoleOptions::idle_limit_seconds) of
+// emulated time. Without it a routine that returns only on a key (Marquee, BlinkIt,
+// ScrollMessage, ScrollTextWindow) would wait for ever on a machine nobody can type on.
+class KeyWaitTimeout : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct ConsoleOptions {
   // Time of day at start-up, in seconds since midnight.
   double start_clock = 0;
   Speed speed;
   const Font* font8 = nullptr;   // defaults to the built-in 8 x 8 font
   const Font* font14 = nullptr;  // defaults to the built-in 8 x 14 font
+  // With no host attached: how long the program may wait for a key, in emulated seconds,
+  // once no queued key is left to come, before the console throws KeyWaitTimeout. The wait
+  // counts from the first unanswered ask for a key; a key press ends it, and so does a stretch
+  // this long without any ask. 0 gives up at the first unanswered ask; infinity never does.
+  double idle_limit_seconds = 60;
 };
 
 class Console {
@@ -198,6 +206,16 @@ class Console {
   void SetTracer(Tracer* tracer) { tracer_ = tracer; }
   // A key press from the keyboard. Keys beyond the 15 the buffer holds are dropped.
   void PressKey(PcKey key);
+  // Keys that come as a key script brings them ("Space@2 Enter", see console/keys.h): each
+  // once the program has waited for a key (polled without finding one, or waited without a
+  // time limit) for the key's wait, counted from the first unanswered ask after the
+  // previous key. Queued keys come whether or not a
+  // host is attached, before the host hears of the wait. A bad script throws
+  // std::invalid_argument naming the bad token, and queues nothing.
+  void QueueKeys(const std::string& script);
+  void QueueKeys(const std::vector<ScriptKey>& keys);
+  // Queued keys not yet delivered.
+  bool keys_queued() const { return !queued_keys_.empty(); }
   // The demonstration tells which scene is playing (0 outside the scenes).
   void EnterScene(int scene);
   int scene() const { return scene_; }
@@ -282,6 +300,10 @@ class Console {
   const Tone& FirstQueuedTone() const;
   void QueueTone(int32_t frequency, int64_t length);
 
+  // Keyboard internals.
+  bool DeliverQueuedKey();
+  void CheckIdleLimit();
+
   void Trace(std::string_view op, std::vector<TraceValue> args, TraceValue result = {});
   bool Traced(std::string_view op) const { return tracer_ != nullptr && tracer_->Wants(op); }
 
@@ -309,6 +331,12 @@ class Console {
   // Keyboard.
   std::deque<PcKey> keys_;
   int64_t key_presses_ = 0;
+  KeyFeeder queued_keys_;
+  // The no-host wait for a key: since when, the last ask, and the presses when it began.
+  double idle_limit_seconds_;
+  std::optional<int64_t> waiting_since_;
+  int64_t last_ask_ = 0;
+  int64_t presses_at_wait_ = 0;
 
   // Time.
   Speed speed_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 #include "console/portable.h"
@@ -184,6 +185,13 @@ std::optional<std::vector<ScriptKey>> ParseKeyScript(const std::string& text, st
     keys.push_back(entry);
   }
   return keys;
+}
+
+void Console::QueueKeys(const std::string& script) {
+  std::string error;
+  const auto keys = ParseKeyScript(script, &error);
+  if (!keys) throw std::invalid_argument(error);
+  QueueKeys(*keys);
 }
 
 }  // namespace kx

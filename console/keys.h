@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console.h"
+#include "key_feeder.h"
 
 namespace kx {
 
@@ -20,12 +21,6 @@ std::string KnownKeysText();
 // The known key name an unknown one most likely meant ("PgDn" for "pgdown"), or "" when
 // none is close.
 std::string ClosestKeyName(const std::string& name);
-
-struct ScriptKey {
-  PcKey key;
-  std::string name;
-  double wait_seconds = 1.0;  // how long the program must ask for a key before it comes
-};
 
 // Parses tokens KEY or KEY@SECONDS separated by blanks or newlines. On a bad token returns
 // nullopt and sets error to a one-line description naming it (and, for an unknown key, the

@@ -399,5 +399,21 @@ TEST(OptionsFace, RefusesNumbersBeyondSixteenBits) {
   }
 }
 
+// With no host, the routines that return only on a key end on a queued one, or with the
+// console's timeout.
+TEST(OptionsFace, RoutinesThatWaitForAKeyEndOnAQueuedKeyOrTheTimeout) {
+  Console queued;
+  queued.QueueKeys("Esc@1.5");
+  Marquee(queued, {.top = 2, .left = 2, .bottom = 10, .right = 30});
+  EXPECT_GT(queued.seconds(), 1.5);
+  EXPECT_LT(queued.seconds(), 1.7);
+
+  ConsoleOptions options;
+  options.idle_limit_seconds = 3;
+  Console idle(options);
+  EXPECT_THROW(ScrollMessage(idle, {.message = "News"}), KeyWaitTimeout);
+  EXPECT_LT(idle.seconds(), 3.2);
+}
+
 }  // namespace
 }  // namespace kx
