@@ -210,6 +210,22 @@ void TextScreenEncoder::Encode(const Console& con, bool blink_visible, TermSize 
   if (synchronized) out += "\x1b[?2026l";
 }
 
+void TextScreenEncoder::EncodeLines(const Console& con, bool blink_visible, std::string& out) {
+  BuildWanted(con, blink_visible);
+  Invalidate();
+  const int width = con.columns() * CellWidth(con.columns());
+  for (int row = 0; row < con.rows(); ++row) {
+    fore_ = back_ = -1;  // each line stands on its own after the reset
+    for (int column = 0; column < width; ++column) {
+      const Cell& cell = wanted_[static_cast<std::size_t>(row * width + column)];
+      SetColours(cell, out);
+      AppendUtf8(out, cell.ch);
+    }
+    out += "\x1b[0m\n";
+  }
+  fore_ = back_ = -1;
+}
+
 // The length of an absolute cursor placement, ESC [ row ; column H, to a 0-based cell.
 std::size_t TextScreenEncoder::PlacementBytes(int row, int column) {
   return 4 + std::to_string(row + 1).size() + std::to_string(column + 1).size();

@@ -66,6 +66,11 @@ class TextScreenEncoder {
 
   // Appends the bytes for the machine's screen now; nothing when nothing changed.
   void Encode(const Console& con, bool blink_visible, TermSize size, std::string& out);
+  // Appends the whole text screen as plain lines for printing anywhere (no cursor moves, no
+  // clearing): each row's glyphs with SGR colours, every row ending in an SGR reset and a
+  // newline. The 40-column grid takes two terminal cells per cell, as in Encode. Forgets
+  // what the terminal shows, as Invalidate does.
+  void EncodeLines(const Console& con, bool blink_visible, std::string& out);
   // Forgets what the terminal shows: the next frame clears it and draws everything.
   void Invalidate() { valid_ = false; }
   // The last Encode cleared the whole terminal first.
