@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "console/console.h"
-#include "display/render.h"
+#include "../console/console.h"
+#include "render.h"
 
 namespace kx {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/console.h"
-#include "terminal/screen.h"
+#include "../console/console.h"
+#include "screen.h"
 
 namespace kx {
 

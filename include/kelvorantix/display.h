@@ -4,3 +4,4 @@
 #include "display/font_file.h"
 #include "display/png.h"
 #include "display/render.h"
+#include "display/screen_picture.h"
