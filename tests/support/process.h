@@ -1,4 +1,4 @@
-// Runs the real kelvorantix-demo binary as a process, bounded by a timeout.
+// Runs real programs (the demo, the examples) as processes, bounded by a timeout.
 #pragma once
 
 #include <sys/wait.h>
@@ -55,12 +55,12 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Runs the demo with the arguments; standard input is empty, the run is killed after
+// Runs a program with the arguments; standard input is empty, the run is killed after
 // `seconds`.
-inline ProcessResult RunDemo(const std::vector<std::string>& args, int seconds = 120) {
+inline ProcessResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                                int seconds = 120) {
   const TempDir dir("run");
-  std::string command =
-      "timeout -k 5 " + std::to_string(seconds) + " " + ShellQuote(KX_DEMO_BINARY);
+  std::string command = "timeout -k 5 " + std::to_string(seconds) + " " + ShellQuote(binary);
   for (const std::string& arg : args) command += " " + ShellQuote(arg);
   command += " </dev/null >" + (dir / "out") + " 2>" + (dir / "err");
   const int status = std::system(command.c_str());
@@ -69,6 +69,10 @@ inline ProcessResult RunDemo(const std::vector<std::string>& args, int seconds =
   result.out = ReadFile(dir.path() / "out");
   result.err = ReadFile(dir.path() / "err");
   return result;
+}
+
+inline ProcessResult RunDemo(const std::vector<std::string>& args, int seconds = 120) {
+  return RunProgram(KX_DEMO_BINARY, args, seconds);
 }
 
 }  // namespace kx::test
