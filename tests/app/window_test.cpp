@@ -595,7 +595,10 @@ TEST_P(NoWindow, OneLineInOurWordsOnly) {
   }
   const test::TempDir dir("no-window");
   std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR";
-  command += c.display_set ? " DISPLAY=" + display : " -u DISPLAY";
+  if (!c.display_set) command += " -u DISPLAY";
+  // The display libraries keep some memory for good (as for the other window runs).
+  command += " ASAN_OPTIONS=detect_leaks=0";
+  if (c.display_set) command += " DISPLAY=" + display;
   command += " timeout -k 5 60 " + test::ShellQuote(KX_DEMO_BINARY) +
              " --frontend window </dev/null >" + (dir / "out") + " 2>" + (dir / "err");
   const int status = std::system(command.c_str());
