@@ -55,6 +55,7 @@ struct Raw {
   std::string trace_ops;
   std::string dump_aspect = "display";
   std::string dump_blink = "live";
+  std::string record_size;
 };
 
 class UsageError : public std::runtime_error {
@@ -107,6 +108,19 @@ void Finish(const Raw& raw, RunOptions& options) {
     if (!ConsoleOperations().count(op))
       throw UsageError("--trace-ops: unknown operation '" + op + "'");
     options.trace_ops.push_back(op);
+  }
+  if (!raw.record_size.empty()) {
+    const auto size = ParseRecordSize(raw.record_size);
+    if (!size) {
+      throw UsageError("--record-size: '" + raw.record_size +
+                       "' is not WIDTHxHEIGHT with even numbers from 16 to 3840");
+    }
+    options.record.size = *size;
+  }
+  if (!options.record.files.empty()) {
+    if (options.loop) throw UsageError("--loop cannot be used with --record: a recording ends");
+    std::string error;
+    if (!CheckRecordOptions(options.record, &error)) throw UsageError(error);
   }
   if (!options.dump_dir.empty()) {
     std::error_code ec;
@@ -189,6 +203,10 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
   app.add_flag("--verbose", options.verbose,
                "Let the display and sound libraries tell their troubles on standard error");
+  app.add_option("--record", options.record.files,
+                 "Record to FILE: .mp4, .webm, .gif, .wav or .cast (repeatable)")
+      ->allow_extra_args(false);
+  app.add_option("--record-size", raw.record_size, "Size of recorded pictures, WxH (640x480)");
   try {
     app.parse(argc, argv);
     Finish(raw, options);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/machine.h"
+#include "app/recording_host.h"
 #include "app/session.h"
 #include "app/terminal_host.h"
 #include "demo/demo.h"
@@ -101,6 +102,13 @@ int RunHeadless(const RunOptions& options) {
 }  // namespace
 
 int RunWithHost(const RunOptions& options) {
+  if (!options.record.files.empty()) {
+    if (options.frontend == FrontendKind::kWindow || options.frontend == FrontendKind::kTerminal) {
+      std::fprintf(stderr, "kelvorantix-demo: --record needs --frontend headless for now\n");
+      return 2;
+    }
+    return RunHeadlessRecording(options);
+  }
   switch (options.frontend) {
     case FrontendKind::kHeadless:
       return RunHeadless(options);

@@ -15,6 +15,7 @@
 #include "console/key_feeder.h"
 #include "console/keys.h"
 #include "live/live_view.h"
+#include "record/recording.h"
 
 namespace kx {
 
@@ -38,6 +39,7 @@ struct RunOptions {
   int scale = 0;  // 0: fit the display
   bool fullscreen = false;
   bool verbose = false;  // the libraries' own complaints on standard error
+  RecordOptions record;  // --record, --record-size
 };
 
 // The console's host for a run of the demonstration. It feeds scripted keys, writes the

@@ -1,0 +1,81 @@
+#include "app/recording_host.h"
+
+#include <cstdio>
+
+#include "app/machine.h"
+#include "demo/demo.h"
+#include "live/stop_signals.h"
+#include "record/progress.h"
+#include "record/recording.h"
+
+namespace kx {
+
+namespace {
+
+class RecordingHost : public Session {
+ public:
+  RecordingHost(const RunOptions& options, Recording& recording)
+      : Session(options), recording_(recording), progress_(stderr) {}
+
+  void Begin(Console& con) {
+    if (live()) recording_.Start(con);
+  }
+
+  void OnFrame(Console& con) override {
+    // Ctrl+C and SIGTERM end the run at a frame; the recordings are finished after it.
+    StopIfSignalled();
+    Session::OnFrame(con);
+    if (!live()) return;
+    recording_.Frame(con);
+    if (recording_.failed()) throw StopRun{1, recording_.error()};
+    progress_.Update(scene(), SceneTitle(scene()), con.seconds() - scene_start_,
+                     recording_.seconds());
+  }
+
+ protected:
+  void SceneChanged(Console& con, int) override {
+    scene_start_ = con.seconds();
+    // The scenes before the start scene run unrecorded; the recording begins with it.
+    if (live()) recording_.Start(con);
+  }
+
+ private:
+  Recording& recording_;
+  ProgressLine progress_;
+  double scene_start_ = 0;
+};
+
+}  // namespace
+
+int RunHeadlessRecording(const RunOptions& options) {
+  Machine machine;
+  std::string error;
+  if (!OpenMachine(options, machine, &error)) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
+    return 2;
+  }
+  Console& con = *machine.con;
+  const StopSignals stop_signals;
+  Recording recording(options.record);
+  int code = 0;
+  std::string message;
+  {
+    RecordingHost host(options, recording);
+    con.SetHost(&host);
+    host.Begin(con);
+    code = RunDemonstration(con, &message);
+    host.Finish(con);
+    con.SetHost(nullptr);
+  }
+  if (!recording.Finish(con, &error)) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
+    return 1;
+  }
+  if (code == 3 && !message.empty()) std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
+  if (code == 255 && !message.empty()) {
+    std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), con.scene());
+  }
+  return code;
+}
+
+}  // namespace kx

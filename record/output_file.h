@@ -1,0 +1,33 @@
+// A recording's file: written under a temporary name beside the final one and renamed when
+// complete, so the final name never holds half a file. A device or pipe given as the name is
+// written directly.
+#pragma once
+
+#include <string>
+
+namespace kx {
+
+class OutputFile {
+ public:
+  explicit OutputFile(std::string path);
+  ~OutputFile();  // removes the temporary file unless committed
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Tells whether the file can be written, without leaving anything behind.
+  static bool Check(const std::string& path, std::string* error);
+
+  const std::string& path() const { return path_; }
+  // Where to write.
+  const std::string& write_path() const { return write_path_; }
+  // Renames the written file to its final name. Throws RecordError on failure.
+  void Commit();
+
+ private:
+  std::string path_;
+  std::string write_path_;
+  bool direct_ = false;
+  bool committed_ = false;
+};
+
+}  // namespace kx

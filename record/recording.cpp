@@ -1,0 +1,183 @@
+#include "record/recording.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "record/cast_writer.h"
+#include "record/gif_writer.h"
+#include "record/video_writer.h"
+#include "record/wav_writer.h"
+
+namespace kx {
+
+namespace {
+
+std::string Extension(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  return ext;
+}
+
+}  // namespace
+
+std::optional<RecordFormat> FormatOfPath(const std::string& path) {
+  const std::string ext = Extension(path);
+  if (ext == ".mp4") return RecordFormat::kMp4;
+  if (ext == ".webm") return RecordFormat::kWebm;
+  if (ext == ".gif") return RecordFormat::kGif;
+  if (ext == ".wav") return RecordFormat::kWav;
+  if (ext == ".cast") return RecordFormat::kCast;
+  return std::nullopt;
+}
+
+std::optional<RecordSize> ParseRecordSize(const std::string& text) {
+  int width = 0, height = 0, used = 0;
+  if (std::sscanf(text.c_str(), "%5dx%5d%n", &width, &height, &used) != 2) return std::nullopt;
+  if (static_cast<std::size_t>(used) != text.size()) return std::nullopt;
+  const auto fits = [](int value) { return value >= 16 && value <= 3840 && value % 2 == 0; };
+  if (!fits(width) || !fits(height)) return std::nullopt;
+  return RecordSize{width, height};
+}
+
+bool CheckRecordOptions(const RecordOptions& options, std::string* error) {
+  for (const std::string& file : options.files) {
+    if (!FormatOfPath(file)) {
+      *error = "--record: '" + file + "' does not end in .mp4, .webm, .gif, .wav or .cast";
+      return false;
+    }
+    std::string why;
+    if (!OutputFile::Check(file, &why)) {
+      *error = "--record: " + why;
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < options.files.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (std::filesystem::weakly_canonical(options.files[i]) ==
+          std::filesystem::weakly_canonical(options.files[j])) {
+        *error = "--record: '" + options.files[i] + "' is given twice";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+Recording::Recording(RecordOptions options) : options_(std::move(options)) {}
+
+Recording::~Recording() = default;
+
+template <typename Call>
+void Recording::Each(Call call) {
+  if (failed()) return;
+  try {
+    for (auto& writer : writers_) call(*writer);
+  } catch (const RecordError& e) {
+    error_ = e.what();
+  }
+}
+
+void Recording::Open() {
+  try {
+    for (const std::string& path : options_.files) {
+      files_.push_back(std::make_unique<OutputFile>(path));
+      const std::string& out = files_.back()->write_path();
+      const RecordSize size = options_.size;
+      switch (*FormatOfPath(path)) {
+        case RecordFormat::kMp4:
+          writers_.push_back(OpenVideoWriter(out, path, VideoKind::kMp4, size.width, size.height));
+          break;
+        case RecordFormat::kWebm:
+          writers_.push_back(OpenVideoWriter(out, path, VideoKind::kWebm, size.width, size.height));
+          break;
+        case RecordFormat::kGif:
+          writers_.push_back(std::make_unique<GifWriter>(out, path, size.width, size.height));
+          break;
+        case RecordFormat::kWav:
+          writers_.push_back(std::make_unique<WavWriter>(out, path));
+          break;
+        case RecordFormat::kCast:
+          writers_.push_back(std::make_unique<CastWriter>(out, path, options_.title));
+          break;
+      }
+    }
+  } catch (const RecordError& e) {
+    error_ = e.what();
+  }
+}
+
+void Recording::Start(Console& con) {
+  if (started_) return;
+  started_ = true;
+  origin_ = con.now() / kUnitsPerFrame * kUnitsPerFrame;
+  synth_.Skip(origin_);
+  first_sample_ = synth_.SamplesUntil(origin_);
+  Open();
+  Emit(con, source_.Update(con), 0);
+}
+
+void Recording::Sound(const Console& con, int64_t until) {
+  samples_.clear();
+  synth_.Render(con.tones(), con.tones_dropped(), until, samples_);
+  if (samples_.empty()) return;
+  Each([this](FormatWriter& writer) { writer.Sound(samples_); });
+}
+
+void Recording::Emit(const Console& con, FrameChange change, int64_t index) {
+  // A frame the host did not report (it never happens with a steady host) repeats the one
+  // before, so time stays exact.
+  for (; frames_ < index; ++frames_) {
+    RecordedFrame same{frames_, &con, &source_.picture(), source_.blink_visible(), {}};
+    Each([&same](FormatWriter& writer) { writer.Frame(same); });
+  }
+  RecordedFrame frame{index, &con, &source_.picture(), source_.blink_visible(), change};
+  Each([&frame](FormatWriter& writer) { writer.Frame(frame); });
+  frames_ = index + 1;
+}
+
+void Recording::Frame(Console& con) {
+  if (!started_ || finished_) return;
+  Sound(con, con.now());
+  const int64_t index = (con.now() - origin_) / kUnitsPerFrame;
+  const FrameChange change = source_.Update(con);
+  if (index < frames_) return;  // the frame the recording started in
+  Emit(con, change, index);
+}
+
+void Recording::Frame(const Console& con, const Picture& shown, bool blink_visible) {
+  if (!started_ || finished_) return;
+  Sound(con, con.now());
+  const int64_t index = (con.now() - origin_) / kUnitsPerFrame;
+  const FrameChange change = source_.Take(shown, blink_visible);
+  if (index < frames_) return;
+  Emit(con, change, index);
+}
+
+bool Recording::Finish(Console& con, std::string* error) {
+  if (finished_) return error_.empty();
+  finished_ = true;
+  if (started_ && !failed()) {
+    // The screen as the run left it is the last frame.
+    Emit(con, source_.Update(con), frames_);
+    const int64_t end = origin_ + frames_ * kUnitsPerFrame;
+    Sound(con, end);
+    const int64_t samples = synth_.SamplesUntil(end) - first_sample_;
+    const int64_t frames = frames_;
+    Each([frames, samples](FormatWriter& writer) { writer.Close(frames, samples); });
+  }
+  writers_.clear();
+  if (!failed()) {
+    try {
+      for (auto& file : files_) file->Commit();
+    } catch (const RecordError& e) {
+      error_ = e.what();
+    }
+  }
+  files_.clear();
+  if (failed()) *error = error_;
+  return !failed();
+}
+
+}  // namespace kx
