@@ -71,7 +71,8 @@ int RunHeadlessRecording(const RunOptions& options) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
     return 1;
   }
-  if (code == 3 && !message.empty()) std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
+  if (code == 3 && !message.empty())
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
   if (code == 255 && !message.empty()) {
     std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), con.scene());
   }

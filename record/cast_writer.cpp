@@ -99,8 +99,8 @@ void CastWriter::Close(int64_t frames, int64_t samples) {
                 static_cast<double>(frames) / kRecordFramesPerSecond);
   const std::string header =
       "{\"version\": 2, \"width\": " + std::to_string(std::max(largest_.columns, 1)) +
-      ", \"height\": " + std::to_string(std::max(largest_.rows, 1)) + ", \"duration\": " +
-      duration + ", \"title\": " + JsonString(title_) +
+      ", \"height\": " + std::to_string(std::max(largest_.rows, 1)) +
+      ", \"duration\": " + duration + ", \"title\": " + JsonString(title_) +
       ", \"env\": {\"TERM\": \"xterm-256color\"}, \"theme\": " + ThemeJson() + "}\n";
   file_.Write(header);
   file_.Write(events_);

@@ -18,8 +18,8 @@ FileSink::~FileSink() {
 
 void FileSink::Fail() {
   const int error = errno;
-  throw RecordError("cannot write '" + name_ + "': " +
-                    (error != 0 ? std::strerror(error) : "write failed"));
+  throw RecordError("cannot write '" + name_ +
+                    "': " + (error != 0 ? std::strerror(error) : "write failed"));
 }
 
 void FileSink::Write(const void* data, std::size_t size) {

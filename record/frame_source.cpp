@@ -8,8 +8,8 @@ namespace kx {
 FrameChange FrameSource::Update(Console& con) {
   const bool blink = BlinkVisible(con.frame_count());
   const Damage damage = con.TakeDamage();
-  const bool whole = !started_ || damage.full || blink != blink_ || con.mode() != mode_ ||
-                     work_.width == 0;
+  const bool whole =
+      !started_ || damage.full || blink != blink_ || con.mode() != mode_ || work_.width == 0;
   started_ = true;
   blink_ = blink;
   mode_ = con.mode();

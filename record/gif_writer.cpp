@@ -13,7 +13,8 @@ int EgaNumber(const uint8_t* rgb) {
 }
 
 Rgb EgaNumberRgb(int number) {
-  return {static_cast<uint8_t>((number >> 4) * 0x55), static_cast<uint8_t>(((number >> 2) & 3) * 0x55),
+  return {static_cast<uint8_t>((number >> 4) * 0x55),
+          static_cast<uint8_t>(((number >> 2) & 3) * 0x55),
           static_cast<uint8_t>((number & 3) * 0x55)};
 }
 
@@ -47,8 +48,7 @@ Box Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int
 
 }  // namespace
 
-GifWriter::GifWriter(const std::string& path, const std::string& shown_name, int width,
-                     int height)
+GifWriter::GifWriter(const std::string& path, const std::string& shown_name, int width, int height)
     : file_(path, shown_name), scaler_(width, height, false) {
   default_index_.fill(-1);
   std::string head = "GIF89a";
@@ -161,7 +161,8 @@ void GifWriter::Store(const std::vector<uint8_t>& image) {
   }
   for (int y = box.y0; y <= box.y1; ++y) {
     std::memcpy(emitted_.data() + static_cast<std::size_t>(y) * width,
-                image.data() + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width));
+                image.data() + static_cast<std::size_t>(y) * width,
+                static_cast<std::size_t>(width));
   }
 }
 

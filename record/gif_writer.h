@@ -44,11 +44,11 @@ class GifWriter : public FormatWriter {
   std::vector<uint8_t> emitted_;  // what the GIF shows after its last frame
   bool flashed_ = false;
   bool changed_in_slot_ = false;
-  bool in_step_ = false;          // current_ equals emitted_
-  bool any_ = false;              // a frame has been given
+  bool in_step_ = false;  // current_ equals emitted_
+  bool any_ = false;      // a frame has been given
   int64_t slot_ = 0;
-  std::string pending_;           // the last frame's image, its delay not yet known
-  int64_t pending_start_ = -1;    // hundredths
+  std::string pending_;                     // the last frame's image, its delay not yet known
+  int64_t pending_start_ = -1;              // hundredths
   std::array<int8_t, 64> default_index_{};  // EGA colour to global table entry, -1 none
 };
 

@@ -22,15 +22,14 @@ bool IsDevice(const std::string& path) {
 
 std::string TemporaryName(const std::string& path) {
   const std::filesystem::path final_path(path);
-  const std::string name = "." + final_path.filename().string() + ".partial-" +
-                           std::to_string(::getpid());
+  const std::string name =
+      "." + final_path.filename().string() + ".partial-" + std::to_string(::getpid());
   return (final_path.parent_path() / name).string();
 }
 
 }  // namespace
 
-OutputFile::OutputFile(std::string path)
-    : path_(std::move(path)), direct_(IsDevice(path_)) {
+OutputFile::OutputFile(std::string path) : path_(std::move(path)), direct_(IsDevice(path_)) {
   write_path_ = direct_ ? path_ : TemporaryName(path_);
 }
 

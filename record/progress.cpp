@@ -11,8 +11,8 @@ namespace {
 
 // About how long each scene of the autoplay walk lasts in emulated seconds; the end
 // sequence follows the last.
-constexpr std::array<double, 19> kSceneSeconds = {9.1,  14.9, 3.6, 7.0,  9.5,  21.1, 3.5,
-                                                  34.5, 6.3,  13.4, 4.1, 12.4, 10.0, 38.0,
+constexpr std::array<double, 19> kSceneSeconds = {9.1,  14.9, 3.6,  7.0,  9.5,  21.1, 3.5,
+                                                  34.5, 6.3,  13.4, 4.1,  12.4, 10.0, 38.0,
                                                   7.4,  4.8,  3.0,  59.4, 12.6};
 constexpr double kEndSeconds = 0.9;
 
@@ -46,8 +46,10 @@ double ProgressLine::RemainingSeconds(int scene, double scene_seconds) {
 std::string ProgressLine::Text(int scene, const std::string& name, double seconds, double speed,
                                double left_seconds) {
   char text[160];
-  std::snprintf(text, sizeof text, "recording: scene %d/19 %s, %s emulated, %.0fx real time, about %s left",
-                scene, name.c_str(), MinutesSeconds(seconds).c_str(), speed, MinutesSeconds(left_seconds).c_str());
+  std::snprintf(text, sizeof text,
+                "recording: scene %d/19 %s, %s emulated, %.0fx real time, about %s left", scene,
+                name.c_str(), MinutesSeconds(seconds).c_str(), speed,
+                MinutesSeconds(left_seconds).c_str());
   return text;
 }
 

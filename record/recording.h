@@ -74,9 +74,9 @@ class Recording {
   std::vector<float> samples_;
   bool started_ = false;
   bool finished_ = false;
-  int64_t origin_ = 0;         // emulated units of frame 0
-  int64_t first_sample_ = 0;   // the synthesis's sample at the origin
-  int64_t frames_ = 0;         // frames given to the writers
+  int64_t origin_ = 0;        // emulated units of frame 0
+  int64_t first_sample_ = 0;  // the synthesis's sample at the origin
+  int64_t frames_ = 0;        // frames given to the writers
   std::string error_;
 };
 

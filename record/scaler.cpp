@@ -40,8 +40,8 @@ std::vector<SharpScaler::Tap> SharpScaler::Taps(int source, int output, bool ble
     }
     tap.a = first;
     tap.b = last;
-    tap.weight = static_cast<int>(((end - static_cast<int64_t>(last) * output) * 256 + source / 2) /
-                                  source);
+    tap.weight =
+        static_cast<int>(((end - static_cast<int64_t>(last) * output) * 256 + source / 2) / source);
     if (tap.weight >= 256) tap.a = tap.b;
     if (tap.weight <= 0 || tap.weight >= 256) tap.weight = 0;
   }

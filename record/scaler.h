@@ -21,8 +21,8 @@ class SharpScaler {
   void Scale(const Picture& in, std::vector<uint8_t>& out);
   // Scales only the output rows that show source rows first to last; returns the output
   // rows touched as [*out_first, *out_last].
-  void ScaleRows(const Picture& in, int first, int last, std::vector<uint8_t>& out,
-                 int* out_first, int* out_last);
+  void ScaleRows(const Picture& in, int first, int last, std::vector<uint8_t>& out, int* out_first,
+                 int* out_last);
 
  private:
   // One output coordinate: the source pixel, the next one and the next one's weight of 256.

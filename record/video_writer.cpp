@@ -34,8 +34,8 @@ struct YuvRow {
   static constexpr double kKr = 0.2126, kKb = 0.0722, kKg = 1 - kKr - kKb;
   static constexpr double kY = 219.0 / 255, kC = 224.0 / 255;
   static constexpr int kYr = Fix(kY * kKr), kYg = Fix(kY * kKg), kYb = Fix(kY * kKb);
-  static constexpr int kUr = Fix(-kC * kKr / (2 * (1 - kKb))), kUg = Fix(-kC * kKg / (2 * (1 - kKb))),
-                       kUb = Fix(kC * 0.5);
+  static constexpr int kUr = Fix(-kC * kKr / (2 * (1 - kKb))),
+                       kUg = Fix(-kC * kKg / (2 * (1 - kKb))), kUb = Fix(kC * 0.5);
   static constexpr int kVr = Fix(kC * 0.5), kVg = Fix(-kC * kKg / (2 * (1 - kKr))),
                        kVb = Fix(-kC * kKb / (2 * (1 - kKr)));
 
@@ -83,7 +83,7 @@ class VideoWriter : public FormatWriter {
   AVPacket* packet_ = nullptr;
   std::vector<float> waiting_;  // samples not yet a whole audio frame
   int64_t samples_sent_ = 0;
-  int64_t last_sent_ = -1;      // the last frame given to the encoder
+  int64_t last_sent_ = -1;  // the last frame given to the encoder
   int64_t last_key_ = -kKeyframeFrames;
   std::map<int64_t, int64_t> durations_;  // frame -> frames until the next one sent
   bool header_written_ = false;
@@ -146,7 +146,10 @@ void VideoWriter::OpenVideo(VideoKind kind) {
   AVDictionary* options = nullptr;
   if (mp4) {
     av_dict_set(&options, "preset", "veryfast", 0);
-    av_dict_set(&options, "crf", "22", 0);
+    av_dict_set(&options, "crf", "33", 0);
+    // Rate control by frame count, not time stamps: a frame that stays long on the screen
+    // would otherwise get many more bits, and most frames of a text screen stay long.
+    av_dict_set(&options, "x264-params", "force-cfr=1", 0);
     av_dict_set(&options, "profile", "high444", 0);
     av_dict_set(&options, "forced-idr", "1", 0);
   } else {
@@ -181,7 +184,7 @@ void VideoWriter::OpenAudio(VideoKind kind) {
   for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f) {
     if (*f == AV_SAMPLE_FMT_FLT || *f == AV_SAMPLE_FMT_FLTP) audio_->sample_fmt = *f;
   }
-  audio_->bit_rate = mp4 ? 96000 : 64000;
+  audio_->bit_rate = mp4 ? 64000 : 48000;
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   Check("cannot start the sound encoder for", avcodec_open2(audio_, codec, nullptr));
   audio_stream_ = avformat_new_stream(format_, nullptr);
@@ -200,6 +203,7 @@ void VideoWriter::Drain(AVCodecContext* codec, AVStream* stream) {
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) break;
     Check("cannot encode", received);
     if (codec == video_) {
+      if (packet_->flags & AV_PKT_FLAG_KEY) last_key_ = std::max(last_key_, packet_->pts);
       const auto known = durations_.find(packet_->pts);
       packet_->duration = known != durations_.end() ? known->second : 1;
       if (known != durations_.end()) durations_.erase(known);
@@ -223,9 +227,8 @@ void VideoWriter::SendVideo(int64_t index) {
 }
 
 void VideoWriter::Frame(const RecordedFrame& frame) {
-  const bool key_due = frame.index - last_key_ >= kKeyframeFrames;
-  if (!frame.change.Any() && !key_due) return;
-  if (frame.change.Any()) {
+  if (!frame.change.Any()) return;
+  {
     int first = 0, last = -1;
     scaler_.ScaleRows(*frame.picture, frame.change.first, frame.change.last, rgb_, &first, &last);
     Check("cannot encode", av_frame_make_writable(picture_));

@@ -7,12 +7,13 @@
 KX_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   zlib1g-dev libpng-dev libsdl2-dev libchafa-dev libcli11-dev nlohmann-json3-dev
+  libavformat-dev libavcodec-dev libavutil-dev
   console-data help2man
 )
 
 # What the tests and benchmarks need besides.
 KX_TEST_PACKAGES=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libswscale-dev
   xvfb xauth xdotool imagemagick tmux procps git dpkg-dev
 )
 

@@ -1,0 +1,516 @@
+// Recordings made by the real program, read back through the FFmpeg libraries and compared
+// with the machine's own pictures, sound and text screen.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/machine.h"
+#include "app/session.h"
+#include "console/cp437.h"
+#include "demo/demo.h"
+#include "display/render.h"
+#include "record/gif_writer.h"
+#include "record/scaler.h"
+#include "sound/speaker.h"
+#include "support/process.h"
+#include "tests/record/decode.h"
+#include "tests/record/terminal_model.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// Scene 19 to the end: graphics and text modes, a 2000 Hz tone, about 11 s.
+const std::vector<std::string> kRun = {"--frontend", "headless", "--scene", "19",
+                                       "--keys",     "Space@1",  "--clock", "10:00:00"};
+
+uint64_t Hash(const std::vector<uint8_t>& bytes) {
+  uint64_t hash = 1469598103934665603ull;
+  for (const uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+// The same run in this process: every frame's picture as the recordings must show it.
+struct Reference {
+  int64_t frames = 0;  // the recording's frame count
+  int64_t samples = 0;
+  std::vector<uint64_t> nearest;                    // hash of each frame, nearest scaling
+  std::map<int64_t, std::vector<uint8_t>> blended;  // some frames, blended scaling
+  std::vector<std::u32string> text;                 // the last screen's rows
+};
+
+class ReferenceHost : public Session {
+ public:
+  ReferenceHost(const RunOptions& options, Reference& out) : Session(options), out_(out) {}
+  void OnFrame(Console& con) override {
+    if (started_) Capture(con, (con.now() - origin_) / kUnitsPerFrame);
+  }
+  void End(Console& con) {
+    Capture(con, last_ + 1);
+    out_.frames = last_ + 1;
+    SpeakerSynth synth(48000);
+    out_.samples =
+        synth.SamplesUntil(origin_ + out_.frames * kUnitsPerFrame) - synth.SamplesUntil(origin_);
+    const bool visible = BlinkVisible(con.frame_count());
+    for (int row = 0; row < con.rows(); ++row) {
+      std::u32string line;
+      for (int column = 0; column < con.columns(); ++column) {
+        const int offset = (row * con.columns() + column) * 2;
+        const bool hidden = (con.video(offset + 1) & 0x80) != 0 && !visible;
+        line += hidden ? U' ' : Cp437ToUnicode(con.video(offset));
+      }
+      out_.text.push_back(line);
+    }
+  }
+
+ protected:
+  void SceneChanged(Console& con, int) override {
+    if (started_ || !live()) return;
+    origin_ = con.now() / kUnitsPerFrame * kUnitsPerFrame;
+    started_ = true;
+    Capture(con, 0);
+  }
+
+ private:
+  void Capture(Console& con, int64_t index) {
+    RenderScreen(con, BlinkVisible(con.frame_count()), picture_);
+    nearest_.Scale(picture_, rgb_);
+    out_.nearest.resize(static_cast<std::size_t>(index + 1));
+    out_.nearest[static_cast<std::size_t>(index)] = Hash(rgb_);
+    if (index % 50 == 25) blended_.Scale(picture_, out_.blended[index]);
+    last_ = index;
+  }
+
+  Reference& out_;
+  SharpScaler nearest_{kWidth, kHeight, false};
+  SharpScaler blended_{kWidth, kHeight, true};
+  Picture picture_;
+  std::vector<uint8_t> rgb_;
+  int64_t origin_ = 0;
+  int64_t last_ = 0;
+  bool started_ = false;
+};
+
+Reference MakeReference() {
+  RunOptions options;
+  options.frontend = FrontendKind::kHeadless;
+  options.start_scene = 19;
+  std::string error;
+  options.keys = *ParseKeyScript("Space@1", &error);
+  options.clock = 10 * 3600.0;
+  Machine machine;
+  EXPECT_TRUE(OpenMachine(options, machine, &error)) << error;
+  Reference reference;
+  ReferenceHost host(options, reference);
+  machine.con->SetHost(&host);
+  EXPECT_EQ(RunDemonstration(*machine.con), 0);
+  machine.con->SetHost(nullptr);
+  host.End(*machine.con);
+  return reference;
+}
+
+// The frequency with the most power in the loudest 0.1 s of the sound, 25 Hz apart.
+double PeakFrequency(const std::vector<float>& sound, int rate) {
+  const std::size_t window = static_cast<std::size_t>(rate / 10);
+  std::size_t loudest = 0;
+  double best_energy = -1;
+  for (std::size_t at = 0; at + window <= sound.size(); at += window / 4) {
+    double energy = 0;
+    for (std::size_t i = 0; i < window; ++i) energy += sound[at + i] * sound[at + i];
+    if (energy > best_energy) best_energy = energy, loudest = at;
+  }
+  double peak = 0, best_power = -1;
+  for (double hz = 200; hz <= 8000; hz += 25) {
+    std::complex<double> sum = 0;
+    for (std::size_t i = 0; i < window; ++i) {
+      sum += static_cast<double>(sound[loudest + i]) *
+             std::polar(1.0, -2 * std::numbers::pi * hz * static_cast<double>(i) / rate);
+    }
+    if (std::norm(sum) > best_power) best_power = std::norm(sum), peak = hz;
+  }
+  return peak;
+}
+
+// Records the run into the named files of a fresh folder.
+struct Recorded {
+  explicit Recorded(const std::vector<std::string>& names) : dir("record") {
+    std::vector<std::string> args = kRun;
+    for (const std::string& name : names) {
+      args.push_back("--record");
+      args.push_back(dir / name);
+    }
+    run = test::RunDemo(args, 240);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");  // no progress line when standard error is no terminal
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> wanted = names;
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(found, wanted);  // nothing else, no temporary file
+  }
+  std::string File(const std::string& name) const { return dir / name; }
+
+  TempDir dir;
+  test::ProcessResult run;
+  Reference reference = MakeReference();
+};
+
+struct VideoCase {
+  std::string file;
+  std::string codec;
+};
+
+void PrintTo(const VideoCase& c, std::ostream* out) {
+  *out << c.file;
+}
+
+class RecordedVideo : public testing::TestWithParam<VideoCase> {};
+
+TEST_P(RecordedVideo, FramesTimingAndSoundMatchTheMachine) {
+  const Recorded recorded({GetParam().file});
+  const Reference& ref = recorded.reference;
+  const double length = static_cast<double>(ref.frames) / 70;
+  std::vector<test::DecodedFrame> shown;  // the decoded frame on screen at each chosen frame
+  std::map<int64_t, double> errors;
+  double start = -1;  // a container may begin the whole file a few milliseconds late
+  const auto decoded =
+      test::Decode(recorded.File(GetParam().file), [&](const test::DecodedFrame& frame) {
+        if (start < 0) start = frame.seconds;
+        const double units = (frame.seconds - start) * 70;
+        // WebM counts milliseconds.
+        EXPECT_NEAR(units, std::round(units), 0.04) << "a frame off the 1/70 s grid";
+        const auto index = static_cast<int64_t>(std::lround(units));
+        EXPECT_LT(index, ref.frames);
+        // This frame shows until the next one: it is what the chosen frames from here on show.
+        for (auto it = ref.blended.lower_bound(index); it != ref.blended.end(); ++it) {
+          double sum = 0;
+          for (std::size_t i = 0; i < frame.rgb.size(); ++i) {
+            sum += std::abs(static_cast<int>(frame.rgb[i]) - static_cast<int>(it->second[i]));
+          }
+          errors[it->first] = sum / static_cast<double>(frame.rgb.size());
+        }
+      });
+  ASSERT_TRUE(decoded.opened);
+  EXPECT_EQ(decoded.video_codec, GetParam().codec);
+  EXPECT_EQ(decoded.pixel_format, "yuv444p");
+  EXPECT_GT(decoded.frames, 10);
+  EXPECT_LE(decoded.frames, ref.frames);
+  EXPECT_NEAR(decoded.duration, length, 0.03);
+  EXPECT_LT(start, 0.01);
+  EXPECT_NEAR(decoded.video_end - start, length, 1.0 / 70 + 1e-3);
+  ASSERT_EQ(errors.size(), ref.blended.size());
+  for (const auto& [index, error] : errors) EXPECT_LT(error, 3.0) << "frame " << index;
+  // Sound as long as the picture, with the big letters' 2000 Hz tone at its pitch.
+  EXPECT_NEAR(static_cast<double>(decoded.sound.size()) / 48000, length, 0.03);
+  EXPECT_NEAR(PeakFrequency(decoded.sound, 48000), 2000, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RecordedVideo,
+                         testing::Values(VideoCase{"a.mp4", "h264"}, VideoCase{"a.webm", "vp9"}),
+                         [](const auto& info) { return info.param.codec; });
+
+TEST(Recording, GifFramesAreTheMachinesPicturesExactly) {
+  const Recorded recorded({"a.gif"});
+  const Reference& ref = recorded.reference;
+  int checked = 0;
+  double last_time = -1;
+  const auto decoded = test::Decode(recorded.File("a.gif"), [&](const test::DecodedFrame& frame) {
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+    // At most 33 frames a second, each showing one of the machine's frames of its time.
+    const auto hundredths = std::lround(frame.seconds * 100);
+    EXPECT_EQ(hundredths % GifWriter::kSlotHundredths, 0);
+    EXPECT_GT(frame.seconds, last_time);
+    last_time = frame.seconds;
+    std::set<uint64_t> candidates;
+    for (int64_t n = 0; n < ref.frames; ++n) {
+      if (GifWriter::SlotOf(n) == hundredths / GifWriter::kSlotHundredths) {
+        candidates.insert(ref.nearest[static_cast<std::size_t>(n)]);
+      }
+    }
+    EXPECT_TRUE(candidates.count(Hash(frame.rgb))) << "GIF frame at " << frame.seconds << " s";
+    ++checked;
+  });
+  ASSERT_TRUE(decoded.opened);
+  EXPECT_GT(checked, 10);
+  EXPECT_NEAR(decoded.duration, static_cast<double>(ref.frames) / 70, 0.02);
+}
+
+TEST(Recording, WavHoldsEverySampleAndTheTone) {
+  const Recorded recorded({"a.wav"});
+  const auto decoded = test::Decode(recorded.File("a.wav"), [](const test::DecodedFrame&) {});
+  ASSERT_TRUE(decoded.opened);
+  EXPECT_EQ(decoded.sample_rate, 48000);
+  EXPECT_EQ(static_cast<int64_t>(decoded.sound.size()), recorded.reference.samples);
+  EXPECT_NEAR(PeakFrequency(decoded.sound, 48000), 2000, 30);
+  const std::string bytes = test::ReadFile(recorded.File("a.wav"));
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_EQ(bytes[22], 1);   // mono
+  EXPECT_EQ(bytes[34], 16);  // 16-bit
+}
+
+TEST(Recording, CastReplaysToTheMachinesLastScreen) {
+  const Recorded recorded({"a.cast"});
+  std::istringstream lines(test::ReadFile(recorded.File("a.cast")));
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  const auto header = nlohmann::json::parse(line);
+  EXPECT_EQ(header["version"], 2);
+  EXPECT_EQ(header["title"], "Kelvorantix Effects");
+  const int width = header["width"], height = header["height"];
+  EXPECT_GE(width, 80);
+  EXPECT_GE(height, 25);
+  const std::string palette = header["theme"]["palette"];
+  EXPECT_EQ(palette.substr(0, 24), "#000000:#aa0000:#00aa00:");  // ANSI order, EGA colours
+  EXPECT_NE(palette.find("#aa5500"), std::string::npos);         // brown, not dark yellow
+  EXPECT_EQ(std::count(palette.begin(), palette.end(), ':'), 15);
+  test::TerminalModel terminal(width, height);
+  double last = 0;
+  int events = 0;
+  while (std::getline(lines, line)) {
+    const auto event = nlohmann::json::parse(line);
+    ASSERT_EQ(event.size(), 3u);
+    const double time = event[0];
+    EXPECT_GE(time, last);
+    last = time;
+    EXPECT_EQ(event[1], "o");
+    terminal.Feed(event[2].get<std::string>());
+    ++events;
+  }
+  EXPECT_GT(events, 10);
+  EXPECT_LE(last, static_cast<double>(recorded.reference.frames) / 70);
+  const auto& text = recorded.reference.text;
+  for (std::size_t row = 0; row < text.size(); ++row) {
+    std::u32string shown;
+    for (std::size_t column = 0; column < text[row].size(); ++column) {
+      shown += terminal.At(static_cast<int>(row), static_cast<int>(column));
+    }
+    EXPECT_TRUE(shown == text[row]) << "row " << row;
+  }
+}
+
+// ------------------------------------------------------------------ refusals and faults
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+bool OneLine(const std::string& text) {
+  return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
+}
+
+struct RefusalCase {
+  std::string name;
+  std::vector<std::string> args;  // DIR stands for the test's folder
+  std::string says;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, BeforeTheRunInOneLineWithCode2) {
+  const TempDir dir("refusal");
+  fs::create_directories(dir.path() / "folder.mp4");
+  std::vector<std::string> args = kRun;
+  for (std::string arg : GetParam().args) {
+    if (arg.starts_with("DIR")) arg = dir.path().string() + arg.substr(3);
+    args.push_back(arg);
+  }
+  const auto result = test::RunDemo(args, 60);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_TRUE(OneLine(result.err)) << result.err;
+  EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"folder.mp4"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recording, Refusal,
+    testing::Values(
+        RefusalCase{"UnknownExtension", {"--record", "DIR/a.avi"}, "a.avi"},
+        RefusalCase{"NoExtension", {"--record", "DIR/a"}, "does not end in"},
+        RefusalCase{"MissingFolder", {"--record", "DIR/none/a.mp4"}, "none/a.mp4"},
+        RefusalCase{"Folder", {"--record", "DIR/folder.mp4"}, "folder"},
+        RefusalCase{"Loop", {"--loop", "--record", "DIR/a.gif"}, "--loop"},
+        RefusalCase{"BadSize", {"--record", "DIR/a.gif", "--record-size", "641x480"}, "641x480"},
+        RefusalCase{"SameFileTwice", {"--record", "DIR/a.gif", "--record", "DIR/a.gif"}, "twice"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RecordingFault, FullDeviceStopsTheRunWithOneLineAndCode1) {
+  const TempDir dir("full");
+  fs::create_symlink("/dev/full", dir.path() / "full.wav");
+  std::vector<std::string> args = kRun;
+  args.insert(args.end(), {"--record", dir / "full.wav", "--record", dir / "a.gif"});
+  const auto result = test::RunDemo(args, 120);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(OneLine(result.err)) << result.err;
+  EXPECT_NE(result.err.find("full.wav"), std::string::npos) << result.err;
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"full.wav"});  // no GIF either
+}
+
+// A small file system of its own where the process may mount one.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& path) : path_(path) {
+    fs::create_directories(path);
+    mounted_ = ::geteuid() == 0 && ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount(path_.c_str());
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path path_;
+  bool mounted_ = false;
+};
+
+TEST(RecordingFault, FullDiskLeavesNoHalfWrittenFile) {
+  const TempDir dir("disk");
+  const SmallDisk disk(dir.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  std::vector<std::string> args = kRun;
+  args.insert(args.end(), {"--record", dir / "disk/a.wav"});
+  const auto result = test::RunDemo(args, 120);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(OneLine(result.err)) << result.err;
+  EXPECT_NE(result.err.find("No space"), std::string::npos) << result.err;
+  EXPECT_TRUE(Names(dir.path() / "disk").empty());
+}
+
+// ------------------------------------------------------------------ broken off
+
+pid_t Spawn(const std::vector<std::string>& args, const std::string& err_file) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen(err_file.c_str(), "w", stderr);
+    std::vector<char*> argv{const_cast<char*>(KX_DEMO_BINARY)};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(KX_DEMO_BINARY, argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Waits up to `seconds` for the condition, looking every few milliseconds.
+bool WaitFor(const std::function<bool()>& condition, int seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return condition();
+}
+
+// The exit code, or -1 after killing a process that did not end in time.
+int Reap(pid_t pid, int seconds) {
+  int status = 0;
+  if (!WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, seconds)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class BrokenOff : public testing::TestWithParam<int> {};
+
+TEST_P(BrokenOff, FinishesPlayableFilesAndExits130) {
+  const TempDir dir("break");
+  const pid_t pid = Spawn({"--frontend", "headless", "--autoplay", "--clock", "10:00:00",
+                           "--record", dir / "a.mp4", "--record", dir / "a.gif"},
+                          dir / "err");
+  ASSERT_GT(pid, 0);
+  const auto partial = dir.path() / (".a.mp4.partial-" + std::to_string(pid));
+  // Once a second of the recording is written, the run is well under way.
+  const bool going = WaitFor(
+      [&] {
+        std::error_code ec;
+        return fs::file_size(partial, ec) > 20000 && !ec;
+      },
+      120);
+  ::kill(pid, GetParam());
+  EXPECT_TRUE(going);
+  EXPECT_EQ(Reap(pid, 120), 130) << test::ReadFile(dir.path() / "err");
+  for (const char* name : {"a.mp4", "a.gif"}) {
+    const auto decoded = test::Decode(dir / name, [](const test::DecodedFrame&) {});
+    EXPECT_TRUE(decoded.opened) << name;
+    EXPECT_GT(decoded.frames, 0) << name;
+    EXPECT_GT(decoded.duration, 0.5) << name;
+  }
+  auto names = Names(dir.path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.gif", "a.mp4", "err"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BrokenOff, testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return info.param == SIGINT ? "CtrlC" : "Term"; });
+
+// ------------------------------------------------------------------ progress line
+
+TEST(RecordingProgress, ShownOnATerminalWithSceneSpeedAndTimeLeft) {
+  const TempDir dir("progress");
+  int terminal = -1;
+  const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::vector<std::string> args = kRun;
+    args.insert(args.end(), {"--record", dir / "a.gif"});
+    std::vector<char*> argv{const_cast<char*>(KX_DEMO_BINARY)};
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(KX_DEMO_BINARY, argv.data());
+    ::_exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  WaitFor(
+      [&] {
+        pollfd ready{terminal, POLLIN, 0};
+        if (::poll(&ready, 1, 100) == 0) return false;
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got > 0) shown.append(buffer, static_cast<std::size_t>(got));
+        return got <= 0;  // the terminal closes when the program has ended
+      },
+      120);
+  ::close(terminal);
+  EXPECT_EQ(Reap(pid, 60), 0) << shown;
+  EXPECT_NE(shown.find("scene 19/19 Widget and end message"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("x real time"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("left"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r\x1b[K"), std::string::npos) << "the line is cleared at the end";
+}
+
+}  // namespace
+}  // namespace kx
