@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -10,6 +12,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include "record/job_thread.h"
 #include "record/scaler.h"
 
 namespace kx {
@@ -65,7 +68,9 @@ class VideoWriter : public FormatWriter {
   }
   void OpenVideo(VideoKind kind);
   void OpenAudio(VideoKind kind);
-  void SendVideo(int64_t index);
+  using SharedFrame = std::shared_ptr<AVFrame>;
+  void SendVideo(const SharedFrame& picture, int64_t index);
+  void Finish(int64_t frames, int64_t samples);
   void SendAudio(bool last);
   void Drain(AVCodecContext* codec, AVStream* stream);
   void CheckOutput();
@@ -86,8 +91,11 @@ class VideoWriter : public FormatWriter {
   int64_t last_sent_ = -1;  // the last frame given to the encoder
   int64_t last_key_ = -kKeyframeFrames;
   std::map<int64_t, int64_t> durations_;  // frame -> frames until the next one sent
+  SharedFrame last_picture_;
   bool header_written_ = false;
   bool closed_ = false;
+  // The encoders and the file are used on this thread only, once it runs.
+  std::optional<JobThread> jobs_;
 };
 
 VideoWriter::VideoWriter(const std::string& path, const std::string& shown_name, VideoKind kind,
@@ -108,9 +116,11 @@ VideoWriter::VideoWriter(const std::string& path, const std::string& shown_name,
   av_dict_free(&options);
   Check("cannot write", written);
   header_written_ = true;
+  jobs_.emplace(16);
 }
 
 VideoWriter::~VideoWriter() {
+  jobs_.reset();
   avcodec_free_context(&video_);
   avcodec_free_context(&audio_);
   av_frame_free(&picture_);
@@ -149,7 +159,7 @@ void VideoWriter::OpenVideo(VideoKind kind) {
     av_dict_set(&options, "crf", "33", 0);
     // Rate control by frame count, not time stamps: a frame that stays long on the screen
     // would otherwise get many more bits, and most frames of a text screen stay long.
-    av_dict_set(&options, "x264-params", "force-cfr=1", 0);
+    av_dict_set(&options, "x264-params", "force-cfr=1:bframes=0", 0);
     av_dict_set(&options, "profile", "high444", 0);
     av_dict_set(&options, "forced-idr", "1", 0);
   } else {
@@ -184,9 +194,14 @@ void VideoWriter::OpenAudio(VideoKind kind) {
   for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f) {
     if (*f == AV_SAMPLE_FMT_FLT || *f == AV_SAMPLE_FMT_FLTP) audio_->sample_fmt = *f;
   }
-  audio_->bit_rate = mp4 ? 64000 : 48000;
+  audio_->bit_rate = 48000;
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  Check("cannot start the sound encoder for", avcodec_open2(audio_, codec, nullptr));
+  AVDictionary* options = nullptr;
+  // The speaker's square waves need no search for the best coding: the fast coder is plenty.
+  if (mp4) av_dict_set(&options, "aac_coder", "fast", 0);
+  const int opened = avcodec_open2(audio_, codec, &options);
+  av_dict_free(&options);
+  Check("cannot start the sound encoder for", opened);
   audio_stream_ = avformat_new_stream(format_, nullptr);
   audio_stream_->time_base = audio_->time_base;
   Check("cannot set up", avcodec_parameters_from_context(audio_stream_->codecpar, audio_));
@@ -215,14 +230,15 @@ void VideoWriter::Drain(AVCodecContext* codec, AVStream* stream) {
   CheckOutput();
 }
 
-void VideoWriter::SendVideo(int64_t index) {
+void VideoWriter::SendVideo(const SharedFrame& picture, int64_t index) {
   if (last_sent_ >= 0) durations_[last_sent_] = index - last_sent_;
-  picture_->pts = index;
+  picture->pts = index;
   const bool key = index - last_key_ >= kKeyframeFrames;
-  picture_->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+  picture->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
   if (key) last_key_ = index;
   last_sent_ = index;
-  Check("cannot encode", avcodec_send_frame(video_, picture_));
+  last_picture_ = picture;
+  Check("cannot encode", avcodec_send_frame(video_, picture.get()));
   Drain(video_, video_stream_);
 }
 
@@ -239,7 +255,10 @@ void VideoWriter::Frame(const RecordedFrame& frame) {
                       picture_->data[2] + y * picture_->linesize[2]);
     }
   }
-  SendVideo(frame.index);
+  const SharedFrame copy(av_frame_clone(picture_), [](AVFrame* f) { av_frame_free(&f); });
+  if (!copy) Fail("cannot encode", AVERROR(ENOMEM));
+  const int64_t index = frame.index;
+  jobs_->Post([this, copy, index] { SendVideo(copy, index); });
 }
 
 void VideoWriter::SendAudio(bool last) {
@@ -265,15 +284,26 @@ void VideoWriter::SendAudio(bool last) {
 }
 
 void VideoWriter::Sound(const std::vector<float>& samples) {
-  waiting_.insert(waiting_.end(), samples.begin(), samples.end());
-  SendAudio(false);
+  jobs_->Post([this, samples] {
+    waiting_.insert(waiting_.end(), samples.begin(), samples.end());
+    SendAudio(false);
+  });
 }
 
 void VideoWriter::Close(int64_t frames, int64_t samples) {
   if (closed_) return;
   closed_ = true;
+  jobs_->Post([this, frames, samples] { Finish(frames, samples); });
+  jobs_->Finish();
+}
+
+void VideoWriter::Finish(int64_t frames, int64_t samples) {
   // The last frame is sent even when unchanged, so that the video lasts to the end.
-  if (frames > 0 && last_sent_ < frames - 1) SendVideo(frames - 1);
+  if (frames > 0 && last_picture_ && last_sent_ < frames - 1) {
+    const SharedFrame copy(av_frame_clone(last_picture_.get()),
+                           [](AVFrame* f) { av_frame_free(&f); });
+    SendVideo(copy, frames - 1);
+  }
   if (last_sent_ >= 0) durations_[last_sent_] = frames - last_sent_;
   const int64_t missing = samples - samples_sent_ - static_cast<int64_t>(waiting_.size());
   if (missing > 0) waiting_.insert(waiting_.end(), static_cast<std::size_t>(missing), 0.0f);
