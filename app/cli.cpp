@@ -160,10 +160,10 @@ std::string HelpFooter() {
                                      "asked for a key for SECONDS of emulated time (default 1).",
                                  78);
   const std::string codes =
-      "Exit codes: 0 normal end; 1 a recording could not be written; 2 bad command\n"
-      "line or key script, or no window or terminal to show it in; 3 a headless run\n"
-      "waits for a key with none left; 129 the terminal went away; 130 broken off by\n"
-      "the user; 255 after the fatal error report.\n";
+      "Exit codes: 0 normal end; 1 a recording could not be written;\n"
+      "2 bad command line or key script, or no window or terminal to show it in;\n"
+      "3 a headless run waits for a key with none left; 129 the terminal went away;\n"
+      "130 broken off by the user; 255 after the fatal error report.\n";
   return keys + "\n" + names + "\n" + codes;
 }
 

@@ -92,8 +92,9 @@ TEST(CommandLine, HelpEndsWithTheKeysTheKeyNamesAndTheExitCodes) {
   for (const char* name : {"Enter", "Backspace", "PgDn", "F1 to F12", "Shift", "KEY@SECONDS"}) {
     EXPECT_NE(text.substr(names, codes - names).find(name), std::string::npos) << name;
   }
-  for (const char* code : {"0 normal end", "2 bad command line", "3 a headless run",
-                           "129 the terminal", "130 broken off", "255 after the fatal"}) {
+  for (const char* code :
+       {"0 normal end", "1 a recording", "2 bad command line", "3 a headless run",
+        "129 the terminal", "130 broken off", "255 after the fatal"}) {
     EXPECT_NE(text.substr(codes).find(code), std::string::npos) << code;
   }
 }
