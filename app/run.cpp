@@ -6,29 +6,43 @@
 #include "app/machine.h"
 #include "app/recording_host.h"
 #include "app/session.h"
-#include "app/terminal_host.h"
 #include "demo/demo.h"
 #include "live/stop_signals.h"
+#include "terminal/view.h"
 #include "window/view.h"
 
 namespace kx {
 
 namespace {
 
-int Play(Console& con, Session& host, bool loop) {
+// Runs the demonstration (again and again with loop) to its exit code and the final dump;
+// message says how it ended when it did not end normally.
+int Run(Console& con, Session& host, bool loop, std::string& message) {
   con.SetHost(&host);
   int code = 0;
-  std::string message;
   do {
     code = RunDemonstration(con, &message);
   } while (loop && code == 0);
   host.Finish(con);
   con.SetHost(nullptr);
-  if (code == 3 && !message.empty())
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
-  if (code == 255 && !message.empty()) {
+  return code;
+}
+
+// The end of the run in one line on standard error: a fatal error with its scene, a headless
+// run's idle stop, and with every_code any other end that says something.
+void TellEnd(const Console& con, int code, const std::string& message, bool every_code) {
+  if (message.empty() || code == 0) return;
+  if (code == 255) {
     std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), con.scene());
+  } else if (code == 3 || every_code) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
   }
+}
+
+int Play(Console& con, Session& host, bool loop) {
+  std::string message;
+  const int code = Run(con, host, loop, message);
+  TellEnd(con, code, message, false);
   return code;
 }
 
@@ -55,6 +69,37 @@ int RunHeadlessFallback(RunOptions options) {
   const int code = Play(*machine.con, host, false);
   std::printf("kelvorantix-demo: played %d scenes in %.1f s of emulated time (exit code %d)\n",
               host.scenes_played(), machine.con->seconds(), code);
+  return code;
+}
+
+// The demonstration in the terminal: the exit code of the program, 130 after Ctrl+C or a
+// stop signal, 2 when there is no terminal or the machine cannot be set up. Everything it
+// has to say comes once the terminal is back as it was.
+int RunTerminal(const RunOptions& options) {
+  if (!TerminalAvailable()) {
+    std::fprintf(stderr,
+                 "kelvorantix-demo: the terminal front end needs a terminal on "
+                 "standard input and output\n");
+    return 2;
+  }
+  // Held around the whole run, the view's time and the writing of the files after it: a
+  // second stop signal while the final dump and the trace are written cannot cut them short.
+  const StopSignals stop_signals;
+  Machine machine;
+  if (!OpenOrSay(options, machine)) return 2;
+  std::string message;
+  std::vector<std::string> notices;
+  int code = 2;
+  if (auto view =
+          TerminalView::Open({.mute = options.mute, .verbose = options.verbose}, &message)) {
+    Session session(options, view.get());
+    code = Run(*machine.con, session, options.loop, message);
+    notices = view->notices();
+  }
+  for (const std::string& notice : notices) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
+  }
+  TellEnd(*machine.con, code, message, true);
   return code;
 }
 

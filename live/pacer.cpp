@@ -7,10 +7,15 @@ namespace kx {
 void WallClockPacer::Anchor(int64_t units) {
   anchor_wall_ = Clock::now();
   anchor_units_ = units;
+  anchored_ = true;
 }
 
 std::chrono::microseconds WallClockPacer::TimeUntil(int64_t units) {
   using std::chrono::microseconds;
+  if (!anchored_) {
+    Anchor(units);
+    return microseconds{0};
+  }
   const microseconds emulated{(units - anchor_units_) * 1'000'000 / kUnitsPerSecond};
   const auto due = anchor_wall_ + emulated;
   const auto now = Clock::now();

@@ -17,14 +17,16 @@ class WallClockPacer {
   // Emulated time `units` is the wall clock's now.
   void Anchor(int64_t units);
   // How long until emulated time `units` is due: zero when it is due or late. Late by more
-  // than kMaxLag, the pacing is anchored at `units` again.
+  // than kMaxLag, or asked for the first time without an anchor (a view attached to a
+  // machine that has already run a while), the pacing is anchored at `units`.
   std::chrono::microseconds TimeUntil(int64_t units);
   // The same, in whole milliseconds rounded up, for waits that take milliseconds.
   int MillisecondsUntil(int64_t units);
 
  private:
-  Clock::time_point anchor_wall_ = Clock::now();
+  Clock::time_point anchor_wall_;
   int64_t anchor_units_ = 0;
+  bool anchored_ = false;
 };
 
 }  // namespace kx

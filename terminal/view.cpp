@@ -1,4 +1,4 @@
-#include "app/terminal_host.h"
+#include "terminal/view.h"
 
 #include <unistd.h>
 
@@ -8,9 +8,8 @@
 #include <ctime>
 #include <optional>
 
-#include "app/machine.h"
-#include "demo/demo.h"
 #include "display/render.h"
+#include "live/pacer.h"
 #include "live/quiet_stderr.h"
 #include "live/stop_signals.h"
 #include "sound/speaker_output.h"
@@ -25,8 +24,6 @@ namespace {
 
 // How long the start-up questions to the terminal may take to be answered.
 constexpr int kProbeMs = 300;
-// A host that has fallen this far behind the machine lets the lost time go.
-constexpr int64_t kMaxLagUs = 250'000;
 // Graphics pictures cost far more than text cells: at most this many a second.
 constexpr int64_t kPictureIntervalUs = 100'000;
 // The longest wait for a key while frozen before looking again for a stop signal, or a
@@ -186,22 +183,16 @@ class TerminalHost : public LiveView {
     Anchor(con);
   }
 
-  void Anchor(const Console& con) {
-    anchor_us_ = MonotonicUs();
-    anchor_units_ = con.now();
-  }
+  void Anchor(const Console& con) { pacer_.Anchor(con.now()); }
 
   // Sleeps until the wall clock has caught up with the machine, taking keys as they come.
   void Pace(Console& con) {
-    const int64_t target = anchor_us_ + (con.now() - anchor_units_) * 1'000'000 / kUnitsPerSecond;
-    int64_t now = MonotonicUs();
-    if (now > target + kMaxLagUs) Anchor(con);
-    while (now < target) {
-      ReadInput(static_cast<int>((target - now + 999) / 1000));
+    for (int ms = pacer_.MillisecondsUntil(con.now()); ms > 0;
+         ms = pacer_.MillisecondsUntil(con.now())) {
+      ReadInput(ms);
       Handle(con);
       if (tty_.TakeResized()) Resize(con);
       if (Frozen()) WaitWhileFrozen(con);
-      now = MonotonicUs();
     }
   }
 
@@ -320,8 +311,7 @@ class TerminalHost : public LiveView {
   std::vector<TermInput> waiting_;
   bool paused_ = false;
   bool fast_forward_ = false;
-  int64_t anchor_us_ = 0;
-  int64_t anchor_units_ = 0;
+  WallClockPacer pacer_;
   bool notice_shown_ = false;
   TermSize notice_for_;
   int last_mode_ = -1;
@@ -334,37 +324,6 @@ class TerminalHost : public LiveView {
   std::string status_shown_;
 };
 
-// Notices gathered while the terminal is ours; they are told once it is given back.
-int PlayInTerminal(Console& con, const RunOptions& options, std::string& message,
-                   std::vector<std::string>& notices) {
-  TerminalTty tty;
-  std::string error;
-  if (!tty.Open(&error)) {
-    message = error;
-    return 2;
-  }
-  SpeakerOutput speaker;
-  if (!options.mute) {
-    const QuietStderr quiet(!options.verbose);
-    if (!speaker.Open()) notices.push_back(speaker.SilentNotice());
-  }
-  TerminalCaps caps = CapsFromEnvironment([](const char* name) { return std::getenv(name); });
-  KeyDecoder decoder;
-  std::vector<TermInput> typed;
-  Probe(tty, caps, decoder, typed);
-  TerminalHost view(tty, caps, decoder, std::move(typed), speaker);
-  Session host(options, &view);
-  con.SetHost(&host);
-  int code = 0;
-  do {
-    code = RunDemonstration(con, &message);
-  } while (options.loop && code == 0);
-  host.Finish(con);
-  con.SetHost(nullptr);
-  tty.Close();
-  return code;
-}
-
 }  // namespace
 
 bool TerminalAvailable() {
@@ -373,35 +332,60 @@ bool TerminalAvailable() {
          *term != '\0' && std::string_view(term) != "dumb";
 }
 
-int RunTerminal(const RunOptions& options) {
-  if (!TerminalAvailable()) {
-    std::fprintf(stderr,
-                 "kelvorantix-demo: the terminal front end needs a terminal on "
-                 "standard input and output\n");
-    return 2;
-  }
-  // Held around the whole run, the view's time and the writing of the files after it: a
-  // second stop signal while the final dump and the trace are written cannot cut them short.
-  const StopSignals stop_signals;
-  Machine machine;
-  std::string error;
-  if (!OpenMachine(options, machine, &error)) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
-    return 2;
-  }
-  std::string message;
+struct TerminalView::Impl {
+  // Held while the terminal is the view's, so a stop signal ends the run the usual way.
+  StopSignals stop_signals;
+  TerminalTty tty;
+  SpeakerOutput speaker;
+  KeyDecoder decoder;
+  std::unique_ptr<TerminalHost> host;
   std::vector<std::string> notices;
-  const int code = PlayInTerminal(*machine.con, options, message, notices);
-  for (const std::string& notice : notices) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
+};
+
+TerminalView::TerminalView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  impl_->host->SetFrameObserver([this](const Console& con) { Observe(con); });
+}
+
+TerminalView::~TerminalView() {
+  impl_->host.reset();
+  impl_->tty.Close();
+}
+
+std::unique_ptr<TerminalView> TerminalView::Open(const TerminalViewOptions& options,
+                                                 std::string* error) {
+  if (!TerminalAvailable()) {
+    *error = "the terminal view needs a terminal on standard input and output";
+    return nullptr;
   }
-  if (code == 255 && !message.empty()) {
-    std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(),
-                 machine.con->scene());
-  } else if (code != 0 && !message.empty()) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
+  auto impl = std::make_unique<Impl>();
+  if (!impl->tty.Open(error)) return nullptr;
+  if (!options.mute) {
+    const QuietStderr quiet(!options.verbose);
+    if (!impl->speaker.Open()) impl->notices.push_back(impl->speaker.SilentNotice());
   }
-  return code;
+  TerminalCaps caps = CapsFromEnvironment([](const char* name) { return std::getenv(name); });
+  std::vector<TermInput> typed;
+  Probe(impl->tty, caps, impl->decoder, typed);
+  impl->host = std::make_unique<TerminalHost>(impl->tty, caps, impl->decoder, std::move(typed),
+                                              impl->speaker);
+  impl->host->SetTitle(options.title);
+  return std::unique_ptr<TerminalView>(new TerminalView(std::move(impl)));
+}
+
+void TerminalView::OnFrame(Console& con) {
+  impl_->host->OnFrame(con);
+}
+
+void TerminalView::SetTitle(const std::string& title) {
+  impl_->host->SetTitle(title);
+}
+
+void TerminalView::SetFastForward(Console& con, bool on) {
+  impl_->host->SetFastForward(con, on);
+}
+
+const std::vector<std::string>& TerminalView::notices() const {
+  return impl_->notices;
 }
 
 }  // namespace kx

@@ -1,0 +1,56 @@
+// The live terminal view: a console's screen in the terminal on standard input and output,
+// local or over SSH, text modes cell for cell and graphics modes as pictures, keys from the
+// keyboard, the speaker through the sound card, at the pace of the wall clock. A program
+// attaches it to its console as the host:
+//
+//   auto view = kx::TerminalView::Open({}, &error);
+//   con.SetHost(view.get());
+//
+// Keys while it runs: Ctrl+C ends the run (StopRun, exit code 130), as SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT do at the next frame; Ctrl+S or Pause freeze the machine until the next
+// key. A terminal that goes away ends the run with exit code 129. Destroying the view gives
+// the terminal back as it was; a crash does too.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../live/live_view.h"
+
+namespace kx {
+
+struct TerminalViewOptions {
+  std::string title = "Kelvorantix Effects";
+  bool mute = false;     // no sound device at all
+  bool verbose = false;  // let the sound libraries tell their troubles on standard error
+};
+
+// Standard input and output are a terminal that can show a console.
+bool TerminalAvailable();
+
+class TerminalView : public LiveView {
+ public:
+  // Takes over the terminal (raw keys, the alternate screen, no cursor) and opens the sound
+  // device unless muted. Returns nullptr with a one-line reason when the terminal cannot be
+  // had.
+  static std::unique_ptr<TerminalView> Open(const TerminalViewOptions& options, std::string* error);
+  ~TerminalView() override;
+
+  void OnFrame(Console& con) override;
+  void SetTitle(const std::string& title) override;
+  void SetFastForward(Console& con, bool on) override;
+
+  // One-line notices for the user (no sound device, for one), gathered while the terminal
+  // is the view's: shown on it they would vanish with the alternate screen, so a program
+  // tells them once the view is gone.
+  const std::vector<std::string>& notices() const;
+
+  struct Impl;
+
+ private:
+  explicit TerminalView(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kx
