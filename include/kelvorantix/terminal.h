@@ -6,3 +6,4 @@
 #include "terminal/screen.h"
 #include "terminal/screen_text.h"
 #include "terminal/tty.h"
+#include "terminal/view.h"
