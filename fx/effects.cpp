@@ -186,6 +186,11 @@ void PlayTeletype(Console& con, const Stage& s) {
   }
 }
 
+// The letters fly six rows down into the first line, the gun two rows above where they start.
+int ShotStart(const Stage& s) {
+  return std::max(3, TopRow(s) - 6);
+}
+
 void PlayShoot(Console& con, const Stage& s) {
   TextScreen(con, s);
   // The lowest line first: a later flight would pass through the letters landed below it.
@@ -389,25 +394,114 @@ void PlaySplit(Console& con, const Stage& s) {
                    .pause = 0.03});
 }
 
+// ---------------------------------------------------------------- the rows they draw in
+
+std::optional<RowSpan> TextRows(const Stage& s) {
+  return RowSpan{TopRow(s), TopRow(s) + LineCount(s) - 1};
+}
+std::optional<RowSpan> ShotRows(const Stage& s) {
+  return RowSpan{ShotStart(s) - 2, TopRow(s) + LineCount(s) - 1};
+}
+std::optional<RowSpan> FramedRows(const Stage& s) {
+  const Frame f = FrameAround(s, 1, 2);
+  return RowSpan{f.top, f.bottom};
+}
+std::optional<RowSpan> BoxedRows(const Stage& s) {
+  const Frame f = FrameAround(s, 1, 2);
+  return RowSpan{f.top, f.bottom + 1};  // the shadow below
+}
+std::optional<RowSpan> TickerRows(const Stage& s) {
+  return RowSpan{s.rows / 2 + 1, s.rows / 2 + 1};
+}
+std::optional<RowSpan> CreditRows(const Stage& s) {
+  return RowSpan{std::min(TopRow(s), s.rows), s.rows};
+}
+std::optional<RowSpan> WholeScreen(const Stage& s) {
+  return RowSpan{1, s.rows};
+}
+std::optional<RowSpan> NoRows(const Stage&) {
+  return std::nullopt;
+}
+
 constexpr Effect kEffects[] = {
-    {"center", "the lines centred on the screen", NoWatch, FitsScreen, PlayCenter},
-    {"teletype", "the lines typed out with the clicks of a teleprinter", NoWatch, FitsScreen,
-     PlayTeletype},
-    {"shoot", "the letters shot down into place, one by one", NoWatch, FitsShot, PlayShoot},
-    {"bigfont", "the lines in big letters built from the ROM font", NoWatch, FitsBig, PlayBigFont},
-    {"marquee", "the lines framed by running lights, until a key", MarqueeWatch, FitsFramed,
-     PlayMarquee},
-    {"box", "the lines in a framed box with a shadow", NoWatch, FitsBoxed, PlayBox},
-    {"ticker", "the lines run through a ticker across the screen, until a key", TickerWatch,
-     FitsTicker, PlayTicker},
-    {"credits", "the lines rolled up the screen like film credits", NoWatch, FitsCredits,
-     PlayCredits},
-    {"fill", "the lines in a box on a screen of random colours", NoWatch, FitsFramed, PlayFill},
-    {"fade", "the lines in graphics mode, fading out to black", NoWatch, FitsScreen, PlayFade},
-    {"open", "a window opens in a patterned screen and shows the lines", NoWatch, FitsFramed,
-     PlayOpen},
-    {"slide", "the lines slide in from the left edge", NoWatch, FitsScreen, PlaySlide},
-    {"split", "the lines are split away in four strips", NoWatch, FitsScreen, PlaySplit},
+    {.name = "center",
+     .summary = "the lines centred on the screen",
+     .watch_polls = NoWatch,
+     .check = FitsScreen,
+     .play = PlayCenter,
+     .rows = TextRows},
+    {.name = "teletype",
+     .summary = "the lines typed out with the clicks of a teleprinter",
+     .watch_polls = NoWatch,
+     .check = FitsScreen,
+     .play = PlayTeletype,
+     .rows = TextRows},
+    {.name = "shoot",
+     .summary = "the letters shot down into place, one by one",
+     .watch_polls = NoWatch,
+     .check = FitsShot,
+     .play = PlayShoot,
+     .rows = ShotRows},
+    {.name = "bigfont",
+     .summary = "the lines in big letters built from the ROM font",
+     .watch_polls = NoWatch,
+     .check = FitsBig,
+     .play = PlayBigFont,
+     .rows = NoRows},
+    {.name = "marquee",
+     .summary = "the lines framed by running lights, until a key",
+     .watch_polls = MarqueeWatch,
+     .check = FitsFramed,
+     .play = PlayMarquee,
+     .rows = FramedRows},
+    {.name = "box",
+     .summary = "the lines in a framed box with a shadow",
+     .watch_polls = NoWatch,
+     .check = FitsBoxed,
+     .play = PlayBox,
+     .rows = BoxedRows},
+    {.name = "ticker",
+     .summary = "the lines run through a ticker across the screen, until a key",
+     .watch_polls = TickerWatch,
+     .check = FitsTicker,
+     .play = PlayTicker,
+     .rows = TickerRows},
+    {.name = "credits",
+     .summary = "the lines rolled up the screen like film credits",
+     .watch_polls = NoWatch,
+     .check = FitsCredits,
+     .play = PlayCredits,
+     .rows = CreditRows},
+    {.name = "fill",
+     .summary = "the lines in a box on a screen of random colours",
+     .watch_polls = NoWatch,
+     .check = FitsFramed,
+     .play = PlayFill,
+     .rows = WholeScreen},
+    {.name = "fade",
+     .summary = "the lines in graphics mode, fading out to black",
+     .watch_polls = NoWatch,
+     .check = FitsScreen,
+     .play = PlayFade,
+     .rows = NoRows},
+    {.name = "open",
+     .summary = "a window opens in a patterned screen and shows the lines",
+     .watch_polls = NoWatch,
+     .check = FitsFramed,
+     .play = PlayOpen,
+     .rows = WholeScreen},
+    {.name = "slide",
+     .summary = "the lines slide in from the left edge",
+     .watch_polls = NoWatch,
+     .check = FitsScreen,
+     .play = PlaySlide,
+     .rows = TextRows},
+    {.name = "split",
+     .summary = "the lines are split away in four strips",
+     .watch_polls = NoWatch,
+     .check = FitsScreen,
+     .play = PlaySplit,
+     .rows = TextRows},
 };
 
 }  // namespace

@@ -20,6 +20,12 @@ struct Stage {
   int rows = 25;
 };
 
+// Rows of the text screen, 1-based and inclusive.
+struct RowSpan {
+  int first = 1;
+  int last = 1;
+};
+
 struct Effect {
   const char* name;
   const char* summary;
@@ -29,6 +35,9 @@ struct Effect {
   // Why the text does not fit, or nullopt when it does.
   std::optional<std::string> (*check)(const Stage&);
   void (*play)(Console&, const Stage&);
+  // The rows the effect draws in, which --inline shows; nullopt for the graphics effects,
+  // which need the whole screen.
+  std::optional<RowSpan> (*rows)(const Stage&);
 };
 
 // Every effect, in the order --list shows them.
