@@ -206,6 +206,14 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
     if (parsed.loop && parsed.frontend == Frontend::kHeadless) {
       throw UsageError("--loop needs a terminal or a window to watch it in");
     }
+    if (parsed.inline_rows && !parsed.effect->rows(parsed.stage)) {
+      throw UsageError(std::string("--inline: ") + parsed.effect->name +
+                       " is drawn in graphics and needs the whole screen");
+    }
+    if (parsed.inline_rows && parsed.frontend != Frontend::kAuto &&
+        parsed.frontend != Frontend::kTerminal) {
+      throw UsageError("--inline plays in the terminal, not with --frontend " + raw.frontend);
+    }
     return parsed;
   } catch (const CLI::Success& e) {  // --help or --version
     *exit_code = app.exit(e);

@@ -1,4 +1,6 @@
 // kelvorantix-fx: one of the library's effects played on the user's own text.
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include "fx/options.h"
 #include "fx/player.h"
 #include "live/stop_signals.h"
+#include "terminal/view.h"
 #include "window/view.h"
 
 namespace {
@@ -75,6 +78,53 @@ std::optional<int> PlayInWindow(kx::Console& con, const Options& options, std::s
   return Play(con, options, *view, {});
 }
 
+// The text may have come through standard input; the keys then come from the terminal
+// itself, as they do for a pager.
+void KeysFromTheTerminal() {
+  if (::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return;
+  const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (tty < 0) return;
+  ::dup2(tty, STDIN_FILENO);
+  ::close(tty);
+}
+
+// Why the rows the effect draws in cannot be shown inline in this terminal, if they cannot.
+std::optional<std::string> InlineRefusal(const Options& options, int rows) {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return std::nullopt;
+  const int columns = options.stage.columns == 40 ? 80 : options.stage.columns;  // 40 are doubled
+  if (size.ws_col < columns || size.ws_row < rows) {
+    return "--inline: the terminal is " + std::to_string(size.ws_col) + " x " +
+           std::to_string(size.ws_row) + " and " + options.effect->name + " needs " +
+           std::to_string(columns) + " x " + std::to_string(rows);
+  }
+  return std::nullopt;
+}
+
+// The exit code, or nullopt with the reason when the terminal cannot be had.
+std::optional<int> PlayInTerminal(kx::Console& con, const Options& options, std::string* error) {
+  kx::TerminalViewOptions view_options{
+      .title = std::string("kelvorantix-fx: ") + options.effect->name, .mute = options.mute};
+  HoldDefault hold;  // until a key
+  if (options.inline_rows) {
+    const kx::fx::RowSpan rows = *options.effect->rows(options.stage);
+    view_options.inline_first = rows.first;
+    view_options.inline_rows = rows.last - rows.first + 1;
+    if (const auto refusal = InlineRefusal(options, view_options.inline_rows)) {
+      *error = *refusal;
+      return 2;
+    }
+    hold.seconds = 0.0;
+  }
+  auto view = kx::TerminalView::Open(view_options, error);
+  if (!view) return std::nullopt;
+  const int code = Play(con, options, *view, hold);
+  const std::vector<std::string> notices = view->notices();
+  view.reset();  // the terminal back as it was, before anything is told
+  for (const std::string& notice : notices) Say(notice);
+  return code;
+}
+
 int PlayOn(kx::Console& con, const Options& options) {
   std::string error;
   switch (options.frontend) {
@@ -85,8 +135,24 @@ int PlayOn(kx::Console& con, const Options& options) {
       Say(error);
       return 2;
     case Frontend::kTerminal:
+      if (const auto code = PlayInTerminal(con, options, &error)) {
+        if (*code == 2 && !error.empty()) Say(error);
+        return *code;
+      }
+      Say(error);
+      return 2;
     case Frontend::kAuto:
       break;
+  }
+  if (options.inline_rows || kx::TerminalAvailable()) {
+    if (const auto code = PlayInTerminal(con, options, &error)) {
+      if (*code == 2 && !error.empty()) Say(error);
+      return *code;
+    }
+    if (options.inline_rows) {
+      Say(error);
+      return 2;
+    }
   }
   if (kx::WindowAvailable()) {
     if (const auto code = PlayInWindow(con, options, &error)) return *code;
@@ -103,6 +169,7 @@ int main(int argc, char** argv) {
   // Held over the whole run, so a stop signal while the dump is written cannot cut it short.
   const kx::StopSignals stop_signals;
   kx::Console con({.start_clock = LocalTimeOfDay(), .speed = options->speed});
+  KeysFromTheTerminal();
   code = PlayOn(con, *options);
   if (!options->dump_dir.empty()) {
     std::string error;

@@ -78,7 +78,7 @@ void Probe(TerminalTty& tty, TerminalCaps& caps, KeyDecoder& decoder,
 class TerminalHost : public LiveView {
  public:
   TerminalHost(TerminalTty& tty, const TerminalCaps& caps, KeyDecoder& decoder,
-               std::vector<TermInput> typed, SpeakerOutput& speaker)
+               std::vector<TermInput> typed, SpeakerOutput& speaker, bool inline_place)
       : tty_(tty),
         speaker_(speaker),
         decoder_(decoder),
@@ -86,7 +86,11 @@ class TerminalHost : public LiveView {
         text_(caps),
         picture_(caps, ChoosePictureKind(caps)),
         size_(tty.Size()),
-        waiting_(std::move(typed)) {}
+        waiting_(std::move(typed)),
+        inline_(inline_place) {}
+
+  // Draws the rows inline from the cursor's line down (see TerminalViewOptions).
+  void SetInline(int first_row, int rows) { text_.SetInline(first_row - 1, rows); }
 
   void OnFrame(Console& con) override {
     StopIfSignalled();
@@ -221,6 +225,7 @@ class TerminalHost : public LiveView {
   }
 
   void UpdateChrome(const Console& con) {
+    if (inline_) return;  // the terminal's title and rows are the shell's
     UpdateTitle();
     UpdateStatus(con);
   }
@@ -268,7 +273,7 @@ class TerminalHost : public LiveView {
   void DrawText(Console& con, std::string& out) {
     con.TakeDamage();
     const TermSize needed = NeededSize(con);
-    if (size_.columns < needed.columns || size_.rows < needed.rows) {
+    if (!inline_ && (size_.columns < needed.columns || size_.rows < needed.rows)) {
       if (!notice_shown_ || !(needed == notice_for_)) {
         out = TooSmallNotice(size_, needed, caps_.depth);
       }
@@ -284,6 +289,7 @@ class TerminalHost : public LiveView {
   }
 
   void DrawPicture(Console& con, std::string& out) {
+    if (inline_) return;
     if (last_mode_ != con.mode()) {
       picture_.Invalidate();
       picture_due_ = true;
@@ -322,6 +328,7 @@ class TerminalHost : public LiveView {
   std::string title_;
   std::string title_shown_;
   std::string status_shown_;
+  bool inline_;
 };
 
 }  // namespace
@@ -358,7 +365,7 @@ std::unique_ptr<TerminalView> TerminalView::Open(const TerminalViewOptions& opti
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
-  if (!impl->tty.Open(error)) return nullptr;
+  if (!impl->tty.Open(error, options.inline_rows)) return nullptr;
   if (!options.mute) {
     const QuietStderr quiet(!options.verbose);
     if (!impl->speaker.Open()) impl->notices.push_back(impl->speaker.SilentNotice());
@@ -367,7 +374,8 @@ std::unique_ptr<TerminalView> TerminalView::Open(const TerminalViewOptions& opti
   std::vector<TermInput> typed;
   Probe(impl->tty, caps, impl->decoder, typed);
   impl->host = std::make_unique<TerminalHost>(impl->tty, caps, impl->decoder, std::move(typed),
-                                              impl->speaker);
+                                              impl->speaker, options.inline_rows > 0);
+  if (options.inline_rows > 0) impl->host->SetInline(options.inline_first, options.inline_rows);
   impl->host->SetTitle(options.title);
   return std::unique_ptr<TerminalView>(new TerminalView(std::move(impl)));
 }

@@ -24,6 +24,12 @@ struct TerminalViewOptions {
   std::string title = "Kelvorantix Effects";
   bool mute = false;     // no sound device at all
   bool verbose = false;  // let the sound libraries tell their troubles on standard error
+  // Inline: instead of the alternate screen, rows inline_first to inline_first +
+  // inline_rows - 1 (from 1) of the text screen are drawn in the normal screen, from the
+  // cursor's line down, and what they show last stays there, the cursor on the line below.
+  // The terminal's title and the status row are left alone; graphics modes show nothing.
+  int inline_first = 1;
+  int inline_rows = 0;  // 0: the alternate screen
 };
 
 // Standard input and output are a terminal that can show a console.

@@ -170,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"too_long_for_the_screen", {"center", std::string(81, 'x')}, "", "does not fit"},
         Refusal{"too_many_lines_for_a_box", {"box"}, std::string(21, '\n') + "x", "does not fit"},
         Refusal{"too_wide_for_big_letters", {"bigfont", std::string(41, 'x')}, "", "does not fit"},
-        Refusal{"loop_headless", {"center", "--loop", "x"}, "", "--loop"}),
+        Refusal{"loop_headless", {"center", "--loop", "x"}, "", "--loop"},
+        Refusal{"inline_graphics", {"bigfont", "--inline", "x"}, "", "needs the whole screen"},
+        Refusal{
+            "inline_headless", {"center", "--inline", "x"}, "", "--inline plays in the terminal"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, ListsEveryEffectWithOneLineEach) {

@@ -1,0 +1,143 @@
+// kelvorantix-fx in a real terminal: a tmux pane running an interactive shell, as a user
+// types the commands.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "support/process.h"
+
+namespace kx {
+namespace {
+
+using test::ReadFile;
+using test::ShellQuote;
+using test::TempDir;
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+// Waits up to `seconds` for a condition, looking every 100 ms.
+template <class F>
+bool WaitFor(F done, double seconds = 30) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return done();
+}
+
+// A tmux server of its own running one interactive shell in a pane of 80 columns.
+class ShellPane {
+ public:
+  ShellPane(const std::string& name, int rows)
+      : socket_("kx-fx-" + name + "-" + std::to_string(::getpid())) {
+    Command("new-session -d -x 80 -y " + std::to_string(rows) + " -s kx " +
+            ShellQuote("env PS1='$ ' TERM=xterm-256color bash --norc --noprofile -i"));
+    Command("set-option -g status off");
+  }
+  ~ShellPane() { Command("kill-server"); }
+
+  // Types a command line and Enter.
+  void Type(const std::string& line) const {
+    Command("send-keys -t kx -l " + ShellQuote(line));
+    Command("send-keys -t kx Enter");
+  }
+  std::string Text() const { return Command("capture-pane -p -t kx"); }
+  bool AlternateScreen() const {
+    return Command("display -p -t kx '#{alternate_on}'").starts_with("1");
+  }
+  std::string Command(const std::string& args) const {
+    return Shell("timeout 10 tmux -L " + socket_ + " -f /dev/null " + args);
+  }
+
+ private:
+  std::string socket_;
+};
+
+std::string Fx() {
+  return "timeout --foreground -k 2 60 " + ShellQuote(KX_FX_BINARY);
+}
+
+// The pane's lines, trailing blanks and blank lines at the end cut.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// The first line that holds the text and nothing else but blanks.
+std::size_t LineWith(const std::vector<std::string>& lines, const std::string& text) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto at = lines[i].find(text);
+    if (at != std::string::npos && lines[i].find_first_not_of(' ') == at &&
+        lines[i].size() == at + text.size()) {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+TEST(FxInTerminal, InlineLeavesTheLastFrameOnTheNormalScreenWithThePromptBelow) {
+  const TempDir dir("fx-inline");
+  ShellPane pane("inline", 24);  // the usual size, smaller than the screen
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find('$') != std::string::npos; }));
+  pane.Type("stty -g >" + (dir / "before") + "; printf 'Hello\\nWorld\\n' | " + Fx() +
+            " teletype --inline --mute; echo \"fin\"\"ished $?\"; stty -g >" + (dir / "after"));
+  bool alternate = false;
+  ASSERT_TRUE(WaitFor([&] {
+    alternate = alternate || pane.AlternateScreen();
+    return pane.Text().find("finished ") != std::string::npos;
+  })) << pane.Text();
+  const auto lines = Lines(pane.Text());
+  const std::size_t hello = LineWith(lines, "Hello");
+  const std::size_t done = LineWith(lines, "finished 0");
+  ASSERT_NE(hello, std::string::npos) << pane.Text();
+  ASSERT_NE(done, std::string::npos) << pane.Text();
+  EXPECT_EQ(LineWith(lines, "World"), hello + 1) << pane.Text();
+  EXPECT_GT(done, hello + 1);
+  EXPECT_EQ(lines[hello].find("Hello"), 37u) << "centred as on the full screen";
+  EXPECT_FALSE(alternate);
+  EXPECT_TRUE(WaitFor([&] { return lines.back() == "$" || Lines(pane.Text()).back() == "$"; }));
+  EXPECT_EQ(ReadFile(dir.path() / "before"), ReadFile(dir.path() / "after"));
+}
+
+TEST(FxInTerminal, FullScreenUsesTheAlternateScreenAndGivesTheShellBack) {
+  const TempDir dir("fx-full");
+  ShellPane pane("full", 26);
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find('$') != std::string::npos; }));
+  pane.Type("stty -g >" + (dir / "before") + "; " + Fx() +
+            " center --hold 2 --mute 'Hello World'; echo \"fin\"\"ished $?\"; stty -g >" +
+            (dir / "after"));
+  ASSERT_TRUE(WaitFor([&] { return pane.AlternateScreen(); }));
+  EXPECT_TRUE(WaitFor([&] { return pane.Text().find("Hello World") != std::string::npos; }));
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find("finished ") != std::string::npos; }));
+  EXPECT_FALSE(pane.AlternateScreen());
+  EXPECT_NE(pane.Text().find("finished 0"), std::string::npos) << pane.Text();
+  EXPECT_EQ(pane.Text().find("Hello World'"), pane.Text().find("Hello World"))
+      << "only the typed command holds the text on the normal screen";
+  EXPECT_EQ(ReadFile(dir.path() / "before"), ReadFile(dir.path() / "after"));
+}
+
+}  // namespace
+}  // namespace kx
