@@ -34,6 +34,7 @@ struct Raw {
   bool list = false;
   bool replace = false;
   std::optional<double> hold;
+  std::string record_size;
 };
 
 std::string Lower(std::string text) {
@@ -126,6 +127,30 @@ Options Finish(Raw& raw, std::istream& input, bool input_is_terminal) {
   return options;
 }
 
+// Recordings are made as fast as the machine runs, so they play headless.
+void CheckRecording(const Raw& raw, Options& options) {
+  if (!raw.record_size.empty()) {
+    const auto size = ParseRecordSize(raw.record_size);
+    if (!size) {
+      throw UsageError("--record-size: '" + raw.record_size +
+                       "' is not WIDTHxHEIGHT with even sizes from 16 to 3840");
+    }
+    options.record.size = *size;
+  }
+  if (options.record.files.empty()) return;
+  if (options.frontend == Frontend::kTerminal || options.frontend == Frontend::kWindow ||
+      options.inline_rows) {
+    throw UsageError(
+        "--record plays headless, as fast as the machine goes: leave out "
+        "--frontend and --inline");
+  }
+  if (options.loop) throw UsageError("--loop cannot be used with --record: a recording ends");
+  options.frontend = Frontend::kHeadless;
+  options.record.title = std::string("kelvorantix-fx ") + options.effect->name;
+  std::string error;
+  if (!CheckRecordOptions(options.record, &error)) throw UsageError(error);
+}
+
 std::string EffectList() {
   std::string list;
   for (const Effect& effect : Effects()) {
@@ -169,6 +194,12 @@ void Describe(CLI::App& app, Raw& raw, Options& options) {
   app.add_flag("--replace", raw.replace, "Put '?' for characters code page 437 does not have");
   app.add_option("--dump", options.dump_dir, "Write DIR/final.png and DIR/final.txt at the end")
       ->type_name("DIR");
+  app.add_option("--record", options.record.files,
+                 "Record the effect headless to FILE (.mp4, .webm, .gif, .wav or .cast); may "
+                 "be given more than once")
+      ->type_name("FILE")
+      ->allow_extra_args(false);
+  app.add_option("--record-size", raw.record_size, "Size of recorded pictures, WxH (640x480)");
   app.footer("Effects:\n" + EffectList() + "\nColours: " + ColourList() +
              "\n\nExit codes: 0 done, 2 bad command line or text, 130 broken off, 255 a routine "
              "refused a value.");
@@ -203,9 +234,11 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
     parsed.mute = options.mute;
     parsed.inline_rows = options.inline_rows;
     parsed.dump_dir = options.dump_dir;
+    parsed.record.files = options.record.files;
     if (parsed.loop && parsed.frontend == Frontend::kHeadless) {
       throw UsageError("--loop needs a terminal or a window to watch it in");
     }
+    CheckRecording(raw, parsed);
     if (parsed.inline_rows && !parsed.effect->rows(parsed.stage)) {
       throw UsageError(std::string("--inline: ") + parsed.effect->name +
                        " is drawn in graphics and needs the whole screen");

@@ -11,6 +11,7 @@
 #include "fx/options.h"
 #include "fx/player.h"
 #include "live/stop_signals.h"
+#include "record/recording.h"
 #include "terminal/view.h"
 #include "window/view.h"
 
@@ -33,17 +34,24 @@ void Say(const std::string& message) {
 }
 
 // With no keyboard, an effect that runs until a key gets one key once it has looked for one
-// `polls` times; nothing else is ever pressed.
+// `polls` times; nothing else is ever pressed. Every frame goes to the recording, if any.
 class HeadlessHost : public kx::Host {
  public:
-  explicit HeadlessHost(int polls) : polls_left_(polls) {}
+  HeadlessHost(int polls, kx::Recording* recording) : polls_left_(polls), recording_(recording) {}
   void OnIdlePoll(kx::Console& con, bool) override {
     if (polls_left_ <= 0 || --polls_left_ > 0) return;
     con.PressKey({.ascii = ' ', .scan = 0x39});
   }
+  void OnFrame(kx::Console& con) override {
+    kx::StopIfSignalled();
+    if (!recording_) return;
+    recording_->Frame(con);
+    if (recording_->failed()) throw kx::StopRun{1, recording_->error()};
+  }
 
  private:
   int polls_left_;
+  kx::Recording* recording_;
 };
 
 // Plays the effect with the host attached; the exit code.
@@ -64,8 +72,24 @@ int Play(kx::Console& con, const Options& options, kx::Host& host, HoldDefault h
 }
 
 int PlayHeadless(kx::Console& con, const Options& options) {
-  HeadlessHost host(options.effect->watch_polls(options.stage));
-  return Play(con, options, host, {.seconds = 0.0});
+  const int polls = options.effect->watch_polls(options.stage);
+  if (options.record.files.empty()) {
+    HeadlessHost host(polls, nullptr);
+    return Play(con, options, host, {.seconds = 0.0});
+  }
+  // A recording keeps the final screen a moment, so that its last sound ends and a viewer
+  // sees where the effect came to.
+  constexpr double kRecordedHold = 1.5;
+  kx::Recording recording(options.record);
+  HeadlessHost host(polls, &recording);
+  recording.Start(con);
+  const int code = Play(con, options, host, {.seconds = kRecordedHold});
+  std::string error;
+  if (!recording.Finish(con, &error)) {
+    Say(error);
+    return 1;
+  }
+  return code;
 }
 
 // The exit code, or nullopt with the reason when no window can be opened.

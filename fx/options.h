@@ -7,6 +7,7 @@
 
 #include "console/cost_model.h"
 #include "fx/effects.h"
+#include "record/recording.h"
 
 namespace kx::fx {
 
@@ -22,6 +23,7 @@ struct Options {
   bool mute = false;
   bool inline_rows = false;  // --inline
   std::string dump_dir;
+  RecordOptions record;  // files to record, made in a headless run
 };
 
 // Parses the command line, reading the text from `input` when none is given. On --help,

@@ -171,10 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"too_many_lines_for_a_box", {"box"}, std::string(21, '\n') + "x", "does not fit"},
         Refusal{"too_wide_for_big_letters", {"bigfont", std::string(41, 'x')}, "", "does not fit"},
         Refusal{"loop_headless", {"center", "--loop", "x"}, "", "--loop"},
+        Refusal{"record_unknown_kind", {"center", "--record", "x.avi", "x"}, "", "x.avi"},
         Refusal{"inline_graphics", {"bigfont", "--inline", "x"}, "", "needs the whole screen"},
         Refusal{
             "inline_headless", {"center", "--inline", "x"}, "", "--inline plays in the terminal"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Recording, TheEffectGoesToEveryFileAsked) {
+  const TempDir dir("fx-record");
+  const auto result = RunFx(
+      {"teletype", "--record", dir / "typed.gif", "--record", dir / "typed.wav", "Hello, world"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir.path() / "typed.gif").substr(0, 6), "GIF89a");
+  // 48 kHz mono 16-bit: twelve characters of at least 1.1 clock ticks each, clicks and all,
+  // then the final screen held a moment.
+  const std::string wav = ReadFile(dir.path() / "typed.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  const double seconds = static_cast<double>(wav.size() - 44) / (48000 * 2);
+  EXPECT_GT(seconds, 12 * 1.1 / 18.2 + 1);
+  EXPECT_LT(seconds, 4);
+}
 
 TEST(CommandLine, ListsEveryEffectWithOneLineEach) {
   const auto result = RunFx({"--list"});
