@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "console/console.h"
 #include "app/session.h"
 #include "app/trace.h"
+#include "console/console.h"
 
 namespace kx {
 

@@ -79,4 +79,21 @@ int RunHeadlessRecording(const RunOptions& options) {
   return code;
 }
 
+LiveRecording::LiveRecording(const RunOptions& options, LiveView& view) {
+  if (options.record.files.empty()) return;
+  recording_.emplace(options.record);
+  view.SetFrameObserver([this](const Console& con) {
+    recording_->Observe(con);
+    if (recording_->failed()) throw StopRun{1, recording_->error()};
+  });
+}
+
+int LiveRecording::Finish(Console& con, int code, std::string* message) {
+  if (!recording_) return code;
+  std::string error;
+  if (recording_->Finish(con, &error)) return code;
+  *message = error;
+  return 1;
+}
+
 }  // namespace kx

@@ -57,6 +57,11 @@ bool OpenOrSay(const RunOptions& options, Machine& machine) {
 // With no display and no terminal the demonstration still does something useful: it plays
 // itself through, headless, and says what it played.
 int RunHeadlessFallback(RunOptions options) {
+  if (!options.record.files.empty()) {
+    // Nobody is there to press keys: a recording without a key script walks the whole demo.
+    if (options.keys.empty()) options.autoplay = true;
+    return RunHeadlessRecording(options);
+  }
   std::fprintf(stderr,
                "kelvorantix-demo: no display and no terminal here; playing headless with "
                "autoplay\n");
@@ -92,8 +97,10 @@ int RunTerminal(const RunOptions& options) {
   int code = 2;
   if (auto view =
           TerminalView::Open({.mute = options.mute, .verbose = options.verbose}, &message)) {
+    LiveRecording recording(options, *view);
     Session session(options, view.get());
     code = Run(*machine.con, session, options.loop, message);
+    code = recording.Finish(*machine.con, code, &message);
     notices = view->notices();
   }
   for (const std::string& notice : notices) {
@@ -119,8 +126,13 @@ std::optional<int> PlayInWindow(const RunOptions& options, std::string* error) {
   if (!view->sound_notice().empty()) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", view->sound_notice().c_str());
   }
+  LiveRecording recording(options, *view);
   Session session(options, view.get());
-  return Play(*machine.con, session, options.loop);
+  std::string message;
+  int code = Run(*machine.con, session, options.loop, message);
+  code = recording.Finish(*machine.con, code, &message);
+  TellEnd(*machine.con, code, message, code == 1);
+  return code;
 }
 
 int RunInWindow(const RunOptions& options, bool fall_back) {
@@ -147,15 +159,9 @@ int RunHeadless(const RunOptions& options) {
 }  // namespace
 
 int RunWithHost(const RunOptions& options) {
-  if (!options.record.files.empty()) {
-    if (options.frontend == FrontendKind::kWindow || options.frontend == FrontendKind::kTerminal) {
-      std::fprintf(stderr, "kelvorantix-demo: --record needs --frontend headless for now\n");
-      return 2;
-    }
-    return RunHeadlessRecording(options);
-  }
   switch (options.frontend) {
     case FrontendKind::kHeadless:
+      if (!options.record.files.empty()) return RunHeadlessRecording(options);
       return RunHeadless(options);
     case FrontendKind::kWindow:
       return RunInWindow(options, false);

@@ -23,9 +23,12 @@ FrameChange FrameSource::Update(Console& con) {
   return Compare(work_, area.y, area.y + area.height - 1);
 }
 
-FrameChange FrameSource::Take(const Picture& picture, bool blink_visible) {
-  blink_ = blink_visible;
-  return Compare(picture, 0, picture.height - 1);
+FrameChange FrameSource::Redraw(const Console& con) {
+  blink_ = BlinkVisible(con.frame_count());
+  started_ = true;
+  mode_ = con.mode();
+  RenderScreen(con, blink_, work_);
+  return Compare(work_, 0, work_.height - 1);
 }
 
 FrameChange FrameSource::Compare(const Picture& drawn, int first, int last) {

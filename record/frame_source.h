@@ -23,8 +23,9 @@ class FrameSource {
   // machine's damage record and the blink phase say may have changed. The source then owns
   // the machine's damage record: nothing else may take it.
   FrameChange Update(Console& con);
-  // The same from a picture a view has already drawn.
-  FrameChange Take(const Picture& picture, bool blink_visible);
+  // The same without the damage record, which a live view takes for itself: the whole
+  // screen is drawn and compared.
+  FrameChange Redraw(const Console& con);
 
   const Picture& picture() const { return shown_; }
   bool blink_visible() const { return blink_; }

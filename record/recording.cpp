@@ -108,14 +108,22 @@ void Recording::Open() {
   }
 }
 
-void Recording::Start(Console& con) {
-  if (started_) return;
+void Recording::Begin(const Console& con, int64_t earlier) {
   started_ = true;
-  origin_ = con.now() / kUnitsPerFrame * kUnitsPerFrame;
+  origin_ = std::max<int64_t>(0, con.now() / kUnitsPerFrame * kUnitsPerFrame - earlier);
   synth_.Skip(origin_);
   first_sample_ = synth_.SamplesUntil(origin_);
   Open();
-  Emit(con, source_.Update(con), 0);
+}
+
+FrameChange Recording::Look(Console& con) {
+  return redraw_ ? source_.Redraw(con) : source_.Update(con);
+}
+
+void Recording::Start(Console& con) {
+  if (started_) return;
+  Begin(con, 0);
+  Emit(con, Look(con), 0);
 }
 
 void Recording::Sound(const Console& con, int64_t until) {
@@ -141,16 +149,26 @@ void Recording::Frame(Console& con) {
   if (!started_ || finished_) return;
   Sound(con, con.now());
   const int64_t index = (con.now() - origin_) / kUnitsPerFrame;
-  const FrameChange change = source_.Update(con);
+  const FrameChange change = Look(con);
   if (index < frames_) return;  // the frame the recording started in
   Emit(con, change, index);
 }
 
-void Recording::Frame(const Console& con, const Picture& shown, bool blink_visible) {
-  if (!started_ || finished_) return;
+void Recording::Observe(const Console& con) {
+  if (finished_) return;
+  redraw_ = true;
+  if (!started_) {
+    // A view shows its first frame at the frame boundary after the run became live: the
+    // recording begins a frame earlier, where a headless one begins, and shows that frame
+    // from there.
+    Begin(con, kUnitsPerFrame);
+    Emit(con, source_.Redraw(con), 0);
+    Emit(con, {}, 1);
+    return;
+  }
   Sound(con, con.now());
   const int64_t index = (con.now() - origin_) / kUnitsPerFrame;
-  const FrameChange change = source_.Take(shown, blink_visible);
+  const FrameChange change = source_.Redraw(con);
   if (index < frames_) return;
   Emit(con, change, index);
 }
@@ -160,7 +178,7 @@ bool Recording::Finish(Console& con, std::string* error) {
   finished_ = true;
   if (started_ && !failed()) {
     // The screen as the run left it is the last frame.
-    Emit(con, source_.Update(con), frames_);
+    Emit(con, Look(con), frames_);
     const int64_t end = origin_ + frames_ * kUnitsPerFrame;
     Sound(con, end);
     const int64_t samples = synth_.SamplesUntil(end) - first_sample_;

@@ -47,8 +47,9 @@ class Recording {
   bool started() const { return started_; }
   // A display frame of the machine (the host's OnFrame), redrawn from the machine's damage.
   void Frame(Console& con);
-  // The same with the picture a view has drawn and shows.
-  void Frame(const Console& con, const Picture& shown, bool blink_visible);
+  // A frame a live view has just shown (its frame observer): the recording starts with the
+  // first, and draws each whole, as the view has taken the machine's damage record.
+  void Observe(const Console& con);
   // Ends every file with the screen as it is now, and gives them their final names.
   // Returns false with a one-line reason when something could not be written.
   bool Finish(Console& con, std::string* error);
@@ -61,6 +62,8 @@ class Recording {
 
  private:
   void Open();
+  void Begin(const Console& con, int64_t earlier);
+  FrameChange Look(Console& con);
   void Emit(const Console& con, FrameChange change, int64_t index);
   void Sound(const Console& con, int64_t until);
   template <typename Call>
@@ -74,6 +77,7 @@ class Recording {
   std::vector<float> samples_;
   bool started_ = false;
   bool finished_ = false;
+  bool redraw_ = false;       // a live view owns the damage record
   int64_t origin_ = 0;        // emulated units of frame 0
   int64_t first_sample_ = 0;  // the synthesis's sample at the origin
   int64_t frames_ = 0;        // frames given to the writers

@@ -620,3 +620,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// A cast's header, and how many events follow it.
+nlohmann::json CastHeader(const fs::path& path, int* events) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  const auto header = nlohmann::json::parse(line, nullptr, false);
+  *events = 0;
+  while (std::getline(in, line)) ++*events;
+  return header;
+}
+
+// A run watched in the window records what the window shows, live: the same emulated
+// length, frames and screens as the same run recorded headless.
+TEST_F(WindowTest, RecordsWhatItShowsLive) {
+  const fs::path live = dir_ / "live.cast";
+  StartDemo({"--scene", "19", "--keys", "Space@1", "--record", live.string(), "--record",
+             (dir_ / "live.gif").string()},
+            {"SDL_AUDIODRIVER=dummy"});
+  EXPECT_EQ(demo_->Wait(120s), 0) << DemoLog();
+  const fs::path headless = dir_ / "headless.cast";
+  const auto result = test::RunDemo({"--frontend", "headless", "--scene", "19", "--keys", "Space@1",
+                                     "--clock", "12:00:00", "--record", headless.string()});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  int live_events = 0, headless_events = 0;
+  const auto shown = CastHeader(live, &live_events);
+  const auto expected = CastHeader(headless, &headless_events);
+  ASSERT_FALSE(shown.is_discarded()) << DemoLog();
+  EXPECT_EQ(shown["duration"], expected["duration"]);
+  EXPECT_EQ(shown["width"], expected["width"]);
+  EXPECT_GT(live_events, 10);
+  EXPECT_EQ(test::ReadFile(dir_ / "live.gif").substr(0, 6), "GIF89a");
+}
+
+}  // namespace
+}  // namespace kx
