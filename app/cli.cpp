@@ -162,8 +162,9 @@ std::string HelpFooter() {
   const std::string codes =
       "Exit codes: 0 normal end; 1 a recording could not be written;\n"
       "2 bad command line or key script, or no window or terminal to show it in;\n"
-      "3 a headless run waits for a key with none left; 129 the terminal went away;\n"
-      "130 broken off by the user; 255 after the fatal error report.\n";
+      "3 a headless run waits for a key with none left; 129 the terminal or the\n"
+      "display went away; 130 broken off by the user; 255 after the fatal\n"
+      "error report.\n";
   return keys + "\n" + names + "\n" + codes;
 }
 

@@ -7,6 +7,7 @@
 #include "app/recording_host.h"
 #include "app/session.h"
 #include "demo/demo.h"
+#include "live/live_view.h"
 #include "live/stop_signals.h"
 #include "terminal/view.h"
 #include "window/view.h"
@@ -34,7 +35,7 @@ void TellEnd(const Console& con, int code, const std::string& message, bool ever
   if (message.empty() || code == 0) return;
   if (code == 255) {
     std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), con.scene());
-  } else if (code == 3 || every_code) {
+  } else if (code == 3 || code == kGoneAwayCode || every_code) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
   }
 }

@@ -9,6 +9,10 @@
 
 namespace kx {
 
+// The exit code (StopRun's) of a run whose terminal or display went away under it, as after
+// a hang-up.
+constexpr int kGoneAwayCode = 129;
+
 class LiveView : public Host {
  public:
   // Called once for every frame the view shows, after showing it, with the machine at that

@@ -6,7 +6,7 @@
 # What building and running the demonstration needs.
 KX_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  zlib1g-dev libpng-dev libsdl2-dev libchafa-dev libcli11-dev nlohmann-json3-dev
+  zlib1g-dev libpng-dev libsdl2-dev libx11-dev libchafa-dev libcli11-dev nlohmann-json3-dev
   libavformat-dev libavcodec-dev libavutil-dev
   console-data help2man
 )

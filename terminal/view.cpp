@@ -130,7 +130,7 @@ class TerminalHost : public LiveView {
     }
     tty_.Read(timeout_ms, bytes);
     decoder_.Feed(bytes, MonotonicMs(), waiting_);
-    if (tty_.hung_up()) throw StopRun{129, "the terminal has gone away"};
+    if (tty_.hung_up()) throw StopRun{kGoneAwayCode, "the terminal has gone away"};
     StopIfSignalled();
   }
 

@@ -18,6 +18,7 @@
 #include "live/quiet_stderr.h"
 #include "live/stop_signals.h"
 #include "sound/speaker_output.h"
+#include "window/display_watch.h"
 #include "window/output.h"
 
 namespace kx {
@@ -150,6 +151,7 @@ struct WindowView::Impl {
   void SetFastForward(Console& con, bool on);
   void UpdateTitle();
 
+  void CheckDisplay() const;
   void HandleEvent(Console& con, const SDL_Event& event);
   void HandleKeyDown(Console& con, const SDL_KeyboardEvent& key);
   void PressKey(Console& con, const PcKey& key);
@@ -171,6 +173,7 @@ struct WindowView::Impl {
   std::string title;
   std::string sound_notice;
   bool fast_forward = false;
+  DisplayWatch watch_;  // made before SDL_Init, gone after SDL_Quit
   StopSignals stop_signals_;
   WallClockPacer pacer_;
   SDL_Window* window_ = nullptr;
@@ -195,6 +198,10 @@ struct WindowView::Impl {
 WindowView::Impl::~Impl() {
   speaker_.Close();
   output_.reset();
+  // SDL's teardown would close a second connection of its own to the dead display, one the
+  // watch cannot reach, and the X library would end the process there. The process is
+  // ending anyway: what is left goes with it.
+  if (watch_.lost()) return;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -219,7 +226,10 @@ bool WindowView::Impl::Open(std::string* error) {
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kDisplayWidth * scale, kDisplayHeight * scale, flags);
   std::string reason;
-  if (window_ != nullptr) output_ = OpenWindowOutput(window_, &reason);
+  if (window_ != nullptr) {
+    watch_.Watch(window_);
+    output_ = OpenWindowOutput(window_, &reason);
+  }
   if (output_ == nullptr) {
     *error = "cannot open a window: " + (window_ != nullptr ? reason : SDL_GetError());
     return false;
@@ -264,11 +274,13 @@ bool WindowView::Impl::OnFrame(Console& con) {
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) throw StopRun{130, "window closed"};
     }
+    CheckDisplay();
     speaker_.Skip(con);
     return false;
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(con, event);
+  CheckDisplay();
   if (frozen_) StayFrozen(con);
   speaker_.Play(con);
   ShowPicture(con);
@@ -278,6 +290,12 @@ bool WindowView::Impl::OnFrame(Console& con) {
   }
   WaitForWallClock(con);
   return true;
+}
+
+// A display that has gone away takes the window and the keyboard with it: nothing more can
+// be shown or typed.
+void WindowView::Impl::CheckDisplay() const {
+  if (watch_.lost()) throw StopRun{kGoneAwayCode, "the display closed"};
 }
 
 void WindowView::Impl::HandleEvent(Console& con, const SDL_Event& event) {
@@ -352,6 +370,7 @@ void WindowView::Impl::StayFrozen(Console& con) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 250)) HandleEvent(con, event);
     StopIfSignalled();
+    CheckDisplay();
   }
   // The resuming key's text (and any further keys typed with it) must not reach the buffer.
   SDL_Event event;
@@ -480,6 +499,7 @@ void WindowView::Impl::WaitForWallClock(Console& con) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, ms)) HandleEvent(con, event);
     StopIfSignalled();
+    CheckDisplay();
     if (frozen_) return;  // the next frame stops at once; time resumes from a fresh anchor
   }
 }

@@ -327,13 +327,16 @@ TEST(TerminalInTmuxKeys, TypedKeysArriveAsPcKeys) {
       {"BSpace", "\b"},
       {"Escape", "\x1b"},
   };
+  // Each key is typed once the one before has been read, so that no two run together.
+  const std::size_t before = PolledKeys(dir / "trace").size();
   std::vector<std::string> expected;
   for (const auto& [name, key] : keys) {
     tmux.Keys(name);
     expected.push_back(key);
-    Sleep(400);
+    ASSERT_TRUE(
+        WaitFor([&] { return PolledKeys(dir / "trace").size() >= before + expected.size(); }, 20))
+        << name;
   }
-  ASSERT_TRUE(WaitFor([&] { return PolledKeys(dir / "trace").size() >= expected.size(); }, 10));
   std::vector<std::string> got = PolledKeys(dir / "trace");
   // The trace gives code points as UTF-8; bring F12's 134 back to one byte.
   for (std::string& key : got) {
@@ -379,7 +382,11 @@ TEST_P(TerminalRestored, AfterEveryWayOut) {
   if (c.signal != 0 || *c.keys != '\0') {
     ASSERT_TRUE(
         WaitFor([&] { return tmux.Command("display -p -t kx '#{alternate_on}'") == "1\n"; }));
-    Sleep(500);
+    // The first picture drawn: the program is running its frames.
+    ASSERT_TRUE(WaitFor([&] {
+      const std::string text = tmux.Text();
+      return text.find_first_not_of(" \n") != std::string::npos;
+    }));
   }
   if (*c.keys != '\0') tmux.Keys(c.keys);
   if (c.signal != 0) {

@@ -2,8 +2,10 @@
 // with synthetic key presses, watched through screenshots and its operation trace.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +38,7 @@ using namespace std::chrono_literals;
 constexpr double kClock = 12 * 3600.0;  // --clock 12:00:00, so both runs draw the same
 constexpr int kPictureScene = 11;       // ends on a still screen waiting for a key
 constexpr int kKeyScene = 14;           // reads keys until Esc
+constexpr char kProbe[] = "z";          // a key the key scene reads and passes over
 
 // A child process with a deadline; killed when the object goes.
 class Child {
@@ -249,25 +252,66 @@ class WindowTest : public ::testing::Test {
            ("kx-window-" + std::to_string(getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
-    for (int n = 80 + getpid() % 100; n < 400; ++n) {
-      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-          fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+    StartXvfb();
+  }
+  // Each test has an X server of its own. A display number is tried only under an exclusive
+  // lock of ours and only when no server has it: two servers starting on one number at once
+  // unlink each other's socket, and the one left running cannot be reached.
+  void StartXvfb() {
+    for (int n = 200; n < 1000; ++n) {
+      const fs::path lock = fs::temp_directory_path() / ("kx-xvfb-" + std::to_string(n) + ".lock");
+      const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      if (fd < 0) continue;
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0 || InUse(n) || !StartXvfbOn(n)) {
+        xvfb_.reset();
+        close(fd);
         continue;
       }
+      display_number_ = n;
+      display_lock_ = fd;
       display_ = ":" + std::to_string(n);
-      xvfb_ = std::make_unique<Child>(std::vector<std::string>{"Xvfb", display_, "-screen", "0",
-                                                               "1024x768x24", "-nolisten", "tcp"},
-                                      std::vector<std::string>{}, dir_ / "xvfb.log");
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (WaitFor([&] { return fs::exists(socket) || !xvfb_->running(); }, 10s) && xvfb_->running())
-        return;
-      xvfb_.reset();
+      return;
     }
-    FAIL() << "could not start Xvfb";
+    FAIL() << "could not start Xvfb: " << test::ReadFile(dir_ / "xvfb.log");
+  }
+  static fs::path SocketOf(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
+  static fs::path LockOf(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
+  static bool InUse(int n) { return fs::exists(SocketOf(n)) || fs::exists(LockOf(n)); }
+  // Xvfb writes the display's number down once it serves it; it ends at once when it
+  // cannot have the display.
+  bool StartXvfbOn(int n) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    fcntl(ends[1], F_SETFD, 0);  // Xvfb's end, this once
+    xvfb_ = std::make_unique<Child>(
+        std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-displayfd",
+                                 std::to_string(ends[1]), "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp"},
+        std::vector<std::string>{}, dir_ / "xvfb.log");
+    close(ends[1]);
+    std::string said;
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (said.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
+      pollfd wait{ends[0], POLLIN, 0};
+      if (poll(&wait, 1, 100) <= 0) continue;
+      char buffer[16];
+      const ssize_t count = read(ends[0], buffer, sizeof buffer);
+      if (count <= 0) break;  // Xvfb ended without the display
+      said.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(ends[0]);
+    return said == std::to_string(n) + "\n";
   }
   void TearDown() override {
     demo_.reset();
     xvfb_.reset();
+    if (display_lock_ >= 0) {
+      // A server killed outright leaves its socket and lock file behind.
+      std::error_code error;
+      fs::remove(SocketOf(display_number_), error);
+      fs::remove(LockOf(display_number_), error);
+      close(display_lock_);
+    }
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
@@ -277,7 +321,8 @@ class WindowTest : public ::testing::Test {
                  "--mute", "--trace", (dir_ / "trace.jsonl").string(), "--trace-ops", "PollKey"});
     // In sanitizer builds the display and bus libraries leave allocations behind at exit
     // that are none of the program's; leak checking would turn every exit code into 1.
-    env.insert(env.end(), {"DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=0"});
+    env.insert(env.end(),
+               {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"});
     demo_ = std::make_unique<Child>(args, env, dir_ / "demo.log");
     ASSERT_TRUE(demo_->started());
   }
@@ -315,15 +360,33 @@ class WindowTest : public ::testing::Test {
     return shot;
   }
 
-  // Types on the window; the first time, after giving the program a moment to learn that it
-  // has the keyboard (key events before that do not reach it).
-  void Keys(unsigned long window, const std::string& keys) {
-    if (focused_ != window) {
-      Shell(display_, "xdotool windowfocus --sync " + std::to_string(window));
-      std::this_thread::sleep_for(500ms);
-      focused_ = window;
+  // Types on the window, which has the keyboard.
+  void Keys(const std::string& keys) { Shell(display_, "xdotool key --delay 80 " + keys); }
+  void Focus(unsigned long window) {
+    Shell(display_, "xdotool windowfocus --sync " + std::to_string(window));
+  }
+  // Gives the window the keyboard. Keys typed before the program has learnt that it has
+  // the keyboard do not reach it, so a probe key is typed until the program has read one
+  // (from `since`, in emulated seconds, on). KeysTyped leaves the probes out.
+  bool TakeKeyboard(unsigned long window, double since) {
+    Focus(window);
+    for (int i = 0; i < 30 && KeysRead(since).empty() && demo_->running(); ++i) {
+      Keys(kProbe);
+      WaitFor([&] { return !KeysRead(since).empty(); }, 2s);
     }
-    Shell(display_, "xdotool key --delay 80 " + keys);
+    return !KeysRead(since).empty();
+  }
+  // Ends the run with Ctrl+C, typed again until the program takes it; returns the exit code.
+  std::optional<int> BreakOff(unsigned long window) {
+    Focus(window);
+    for (int i = 0; i < 30 && demo_->running(); ++i) {
+      Keys("ctrl+c");
+      if (demo_->Wait(2s)) break;
+    }
+    return demo_->Wait(10s);
+  }
+  bool TitleSays(const std::string& words) {
+    return !Shell(display_, "xdotool search --name \"" + words + "\" | head -1").empty();
   }
 
   // The polls that found a key. Most of a trace is polls that found none; they are passed
@@ -339,7 +402,8 @@ class WindowTest : public ::testing::Test {
     }
     return lines;
   }
-  // The keys the program read from `since` (emulated seconds) on.
+  // The keys the program read from `since` (emulated seconds) on, and those of them typed
+  // after the probes.
   std::vector<std::pair<double, std::string>> KeysRead(double since) {
     std::vector<std::pair<double, std::string>> keys;
     for (const auto& line : Trace()) {
@@ -349,10 +413,21 @@ class WindowTest : public ::testing::Test {
     }
     return keys;
   }
+  std::vector<std::pair<double, std::string>> KeysTyped(double since) {
+    auto keys = KeysRead(since);
+    const auto probe = std::find_if(keys.begin(), keys.end(),
+                                    [](const auto& key) { return key.second != kProbe; });
+    keys.erase(keys.begin(), probe);
+    return keys;
+  }
   // What the program said, for the failure messages.
   std::string DemoLog() {
     std::ifstream in(dir_ / "demo.log");
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string Logs() {
+    return "the program said, on display " + display_ + ":\n" + DemoLog() + "Xvfb said:\n" +
+           test::ReadFile(dir_ / "xvfb.log");
   }
   bool WindowGone() {
     int status = 0;
@@ -362,6 +437,8 @@ class WindowTest : public ::testing::Test {
 
   fs::path dir_;
   std::string display_;
+  int display_number_ = 0;
+  int display_lock_ = -1;  // held while the test has the display
   unsigned long focused_ = 0;
   std::unique_ptr<Child> xvfb_;
   std::unique_ptr<Child> demo_;
@@ -372,15 +449,14 @@ TEST_F(WindowTest, WindowShowsTheRenderersPictureAtTheMonitorsShape) {
   ASSERT_TRUE(reference.reached) << "scene " << kPictureScene << " never waits for a key";
   StartDemo({"--scene", std::to_string(kPictureScene)});
   const unsigned long window = WindowAt(kPictureScene);
-  ASSERT_NE(window, 0u) << "no window for scene " << kPictureScene;
+  ASSERT_NE(window, 0u) << "no window for scene " << kPictureScene << ": " << Logs();
   const Picture shot = WaitForPicture(window, reference);
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480) << "a 4:3 window at scale 1";
   EXPECT_TRUE(SamePicture(shot, ShapeForDisplay(reference.shown, 640, 480)) ||
               SamePicture(shot, ShapeForDisplay(reference.hidden, 640, 480)))
       << "the window never showed the renderer's picture";
-  Keys(window, "ctrl+c");
-  EXPECT_EQ(demo_->Wait(10s), 130);
+  EXPECT_EQ(BreakOff(window), 130) << Logs();
 }
 
 // The picture in a window of width x height: a 4:3 frame of frame_width at (x, y), black
@@ -416,11 +492,11 @@ TEST_P(WindowOutputTest, PictureStaysExactThroughResizing) {
   ASSERT_TRUE(reference.reached);
   StartDemo({"--scene", std::to_string(kPictureScene)}, GetParam().env);
   const unsigned long window = WindowAt(kPictureScene);
-  ASSERT_NE(window, 0u) << DemoLog();
+  ASSERT_NE(window, 0u) << Logs();
   const Picture shot = WaitForPicture(window, reference);
   ASSERT_TRUE(SamePicture(shot, ShapeForDisplay(reference.shown, 640, 480)) ||
               SamePicture(shot, ShapeForDisplay(reference.hidden, 640, 480)))
-      << DemoLog();
+      << Logs();
   struct Size {
     int width, height;
     int x, y, frame_width;
@@ -444,8 +520,37 @@ TEST_P(WindowOutputTest, PictureStaysExactThroughResizing) {
     EXPECT_TRUE(SamePicture(resized, shown) || SamePicture(resized, hidden))
         << "a " << resized.width << "x" << resized.height << " screenshot";
   }
-  Keys(window, "ctrl+c");
-  EXPECT_EQ(demo_->Wait(10s), 130);
+  EXPECT_EQ(BreakOff(window), 130) << Logs();
+}
+
+// The X server ending under a running program: the run ends with its own one-line word
+// and exit code, and the trace and the final dump are whole.
+TEST_P(WindowOutputTest, DisplayGoingAwayEndsTheRunWithCode129) {
+  StartDemo({"--loop", "--dump", (dir_ / "dumps").string()}, GetParam().env);
+  ASSERT_NE(WindowAt(1), 0u) << Logs();
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::error_code error;
+        return fs::file_size(dir_ / "trace.jsonl", error) > 0 && !error;
+      },
+      60s));
+  xvfb_->Signal(SIGKILL);
+  ASSERT_EQ(demo_->Wait(60s), 129) << Logs();
+  EXPECT_EQ(DemoLog(), "kelvorantix-demo: the display closed\n");
+  const std::string trace = test::ReadFile(dir_ / "trace.jsonl");
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.back(), '\n') << "the trace's last line is cut short";
+  std::istringstream lines(trace);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    ASSERT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
+  }
+  EXPECT_GT(count, 0);
+  EXPECT_FALSE(nlohmann::json::parse(test::ReadFile(dir_ / "dumps" / "final.json"), nullptr, false)
+                   .is_discarded());
+  Picture final_picture;
+  std::string error;
+  EXPECT_TRUE(ReadPng(dir_ / "dumps" / "final.png", final_picture, &error)) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WindowOutputTest,
@@ -458,14 +563,14 @@ TEST_F(WindowTest, HostKeysArriveAsPcKeys) {
   ASSERT_TRUE(reference.reached) << "scene " << kKeyScene << " never waits for a key";
   StartDemo({"--scene", std::to_string(kKeyScene)});
   const unsigned long window = WindowAt(kKeyScene);
-  ASSERT_NE(window, 0u);
+  ASSERT_NE(window, 0u) << Logs();
   WaitForPicture(window, reference);  // now the program is reading keys
-  Keys(window, "a shift+b space Up Prior Next F1 F10 Delete Tab BackSpace Return");
-  WaitFor([&] { return KeysRead(reference.start).size() >= 12; }, 90s);
-  Keys(window, "ctrl+c");
-  ASSERT_EQ(demo_->Wait(10s), 130);
+  ASSERT_TRUE(TakeKeyboard(window, reference.start)) << Logs();
+  Keys("a shift+b space Up Prior Next F1 F10 Delete Tab BackSpace Return");
+  WaitFor([&] { return KeysTyped(reference.start).size() >= 12; }, 90s);
+  ASSERT_EQ(BreakOff(window), 130) << Logs();
   std::vector<std::string> read;
-  for (const auto& [t, key] : KeysRead(reference.start)) read.push_back(key);
+  for (const auto& [t, key] : KeysTyped(reference.start)) read.push_back(key);
   const std::vector<std::string> expected = {"a",
                                              "B",
                                              " ",
@@ -487,20 +592,23 @@ TEST_F(WindowTest, PauseFreezesTheMachineUntilTheNextKey) {
   ASSERT_TRUE(reference.reached) << "scene " << kKeyScene << " never waits for a key";
   StartDemo({"--scene", std::to_string(kKeyScene)});
   const unsigned long window = WindowAt(kKeyScene);
-  ASSERT_NE(window, 0u);
+  ASSERT_NE(window, 0u) << Logs();
   WaitForPicture(window, reference);
-  Keys(window, "p Pause");
-  std::this_thread::sleep_for(2s);  // frozen: emulated time must not move meanwhile
-  Keys(window, "x");                // resumes, reaches no buffer
-  Keys(window, "y");
-  WaitFor([&] { return KeysRead(reference.start).size() >= 2; }, 90s);
-  Keys(window, "ctrl+c");
-  ASSERT_EQ(demo_->Wait(10s), 130);
-  const auto keys = KeysRead(reference.start);
+  ASSERT_TRUE(TakeKeyboard(window, reference.start)) << Logs();
+  Keys("p Pause");
+  ASSERT_TRUE(WaitFor([&] { return TitleSays("paused"); }, 60s));
+  // Frozen for this long: emulated time must not move meanwhile.
+  std::this_thread::sleep_for(3s);
+  Keys("x");  // resumes, reaches no buffer
+  ASSERT_TRUE(WaitFor([&] { return !TitleSays("paused"); }, 60s));
+  Keys("y");
+  WaitFor([&] { return KeysTyped(reference.start).size() >= 2; }, 90s);
+  ASSERT_EQ(BreakOff(window), 130) << Logs();
+  const auto keys = KeysTyped(reference.start);
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0].second, "p");
   EXPECT_EQ(keys[1].second, "y");
-  EXPECT_LT(keys[1].first - keys[0].first, 1.5) << "emulated time ran on while paused";
+  EXPECT_LT(keys[1].first - keys[0].first, 2.5) << "emulated time ran on while paused";
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRunWithCode130) {
@@ -512,9 +620,9 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRunWithCode130) {
         return !id.empty() || !demo_->running();
       },
       30s);
-  ASSERT_FALSE(id.empty()) << DemoLog();
+  ASSERT_FALSE(id.empty()) << Logs();
   ASSERT_TRUE(RequestClose(display_, std::stoul(id)));
-  EXPECT_EQ(demo_->Wait(10s), 130);
+  EXPECT_EQ(demo_->Wait(10s), 130) << Logs();
   EXPECT_TRUE(WindowGone());
 }
 
@@ -527,9 +635,8 @@ TEST_F(WindowTest, CtrlCEndsTheRunWithCode130) {
         return !id.empty() || !demo_->running();
       },
       30s);
-  ASSERT_FALSE(id.empty()) << DemoLog();
-  Keys(std::stoul(id), "ctrl+c");
-  EXPECT_EQ(demo_->Wait(10s), 130);
+  ASSERT_FALSE(id.empty()) << Logs();
+  EXPECT_EQ(BreakOff(std::stoul(id)), 130) << Logs();
   EXPECT_TRUE(WindowGone());
 }
 
