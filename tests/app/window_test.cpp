@@ -312,7 +312,8 @@ class WindowTest : public ::testing::Test {
       fs::remove(LockOf(display_number_), error);
       close(display_lock_);
     }
-    if (!dir_.empty()) fs::remove_all(dir_);
+    std::error_code error;
+    if (!dir_.empty()) fs::remove_all(dir_, error);
   }
 
   void StartDemo(std::vector<std::string> args, std::vector<std::string> env = {}) {
