@@ -35,6 +35,11 @@ void Sleep(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Every demo in a pane is bounded by this, in case a test loses track of it. It must outlast
+// the waits of the slowest test: on a loaded machine under the sanitizers they stretch well
+// beyond a minute, and a demo ended beneath a test passes for one that ended by itself.
+const std::string kGuard = "timeout --foreground -k 2 240 ";
+
 // One tmux server of our own, so that nothing else's sessions are touched.
 class Tmux {
  public:
@@ -46,7 +51,7 @@ class Tmux {
   // to a file, or to the pane itself.
   void Start(const TempDir& dir, int columns, int rows, const std::string& env,
              const std::vector<std::string>& args, bool errors_to_pane = false) {
-    std::string demo = "timeout --foreground -k 2 60 " + ShellQuote(KX_DEMO_BINARY);
+    std::string demo = kGuard + ShellQuote(KX_DEMO_BINARY);
     for (const std::string& arg : args) demo += " " + ShellQuote(arg);
     const std::string errors = errors_to_pane ? "" : " 2>" + (dir / "err");
     const std::string script = "stty -g >" + (dir / "before") + "; env " + env + " " + demo +
@@ -63,7 +68,7 @@ class Tmux {
   // and runs the demo in the foreground.
   void StartShell(const TempDir& dir, int columns, int rows, const std::string& env,
                   const std::vector<std::string>& args) {
-    std::string demo = "timeout --foreground -k 2 60 " + ShellQuote(KX_DEMO_BINARY);
+    std::string demo = kGuard + ShellQuote(KX_DEMO_BINARY);
     for (const std::string& arg : args) demo += " " + ShellQuote(arg);
     std::ofstream(dir / "run") << "echo $$ >" << (dir / "pid") << "\n"
                                << "printf '\\033]2;kx-shell\\033\\\\'\n"
