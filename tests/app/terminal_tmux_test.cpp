@@ -594,6 +594,10 @@ struct SoundCase {
   bool notice;
 };
 
+void PrintTo(const SoundCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class TerminalSound : public testing::TestWithParam<SoundCase> {};
 
 // Sound plays on a device when there is one; without one the run is silent after one line

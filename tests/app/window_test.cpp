@@ -691,6 +691,10 @@ struct NoWindowCase {
   const char* line;  // what standard error must hold, %s for that display
 };
 
+void PrintTo(const NoWindowCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class NoWindow : public testing::TestWithParam<NoWindowCase> {};
 
 // Without a display to open a window on, the run ends with one line in our own words and

@@ -46,6 +46,10 @@ struct WaitCase {
   int64_t ticks;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* out) {
+  *out << c.seconds << " s";
+}
+
 class WaitSecondsTicks : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(WaitSecondsTicks, LastsEighteenTicksASecondPlusTheFifth) {

@@ -63,6 +63,10 @@ struct FullRowCase {
   int expected_row;
 };
 
+void PrintTo(const FullRowCase& c, std::ostream* out) {
+  *out << "row " << c.row;
+}
+
 class CursorAfterFullRow : public TextScreen, public ::testing::WithParamInterface<FullRowCase> {};
 
 TEST_P(CursorAfterFullRow, ReportsWhereTheNextCharacterGoes) {
@@ -108,6 +112,10 @@ struct ColourCase {
   int back;
   uint8_t attribute;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* out) {
+  *out << "colours " << c.fore << " on " << c.back;
+}
 
 class Attributes : public TextScreen, public ::testing::WithParamInterface<ColourCase> {};
 

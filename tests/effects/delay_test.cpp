@@ -57,6 +57,10 @@ struct MidnightCase {
   double expected_clock_above;
 };
 
+void PrintTo(const MidnightCase& c, std::ostream* out) {
+  *out << "from " << c.start << " s for " << c.seconds << " s";
+}
+
 class DelayAcrossMidnight : public ::testing::TestWithParam<MidnightCase> {};
 
 TEST_P(DelayAcrossMidnight, EndsAfterMidnight) {

@@ -25,6 +25,10 @@ struct SignalCase {
   int signal;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class StopSignalsTest : public testing::TestWithParam<SignalCase> {};
 
 // Each signal, however often it comes, leaves one request naming it and does not end the

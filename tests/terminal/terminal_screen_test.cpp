@@ -184,6 +184,10 @@ struct DepthCase {
   int rows;
 };
 
+void PrintTo(const DepthCase& c, std::ostream* out) {
+  *out << "depth " << static_cast<int>(c.depth) << " at " << c.columns << "x" << c.rows;
+}
+
 class EncoderRoundTrip : public testing::TestWithParam<DepthCase> {};
 
 // Frame after frame of random changes, the terminal always ends up showing the machine's
