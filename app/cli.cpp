@@ -10,6 +10,7 @@
 
 #include "app/session.h"
 #include "console/keys.h"
+#include "console/shown_text.h"
 
 namespace kx {
 
@@ -26,24 +27,22 @@ const std::set<std::string>& ConsoleOperations() {
   return ops;
 }
 
-// HH:MM:SS or HH:MM:SS.cc, a time of day.
+// HH:MM:SS, HH:MM:SS.c or HH:MM:SS.cc, a time of day, digits exactly where they belong.
 std::optional<double> ParseClock(const std::string& text) {
-  int h = 0, m = 0, s = 0;
-  char tail[8] = {};
-  int used = 0;
-  if (std::sscanf(text.c_str(), "%2d:%2d:%2d%n", &h, &m, &s, &used) != 3) return std::nullopt;
-  if (text.size() < 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
-  double hundredths = 0;
-  const std::string rest = text.substr(static_cast<std::size_t>(used));
-  if (!rest.empty()) {
-    if (rest.size() < 2 || rest.size() > 3 || rest[0] != '.') return std::nullopt;
-    for (std::size_t i = 1; i < rest.size(); ++i) {
-      if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
-      tail[i - 1] = rest[i];
-    }
-    hundredths = std::atof(tail) * (rest.size() == 2 ? 10 : 1);
+  const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  const auto number = [&](std::size_t i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
+  if (text.size() != 8 && text.size() != 10 && text.size() != 11) return std::nullopt;
+  for (const std::size_t i : {0, 1, 3, 4, 6, 7}) {
+    if (!digit(i)) return std::nullopt;
   }
-  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return std::nullopt;
+  if (text[2] != ':' || text[5] != ':') return std::nullopt;
+  double hundredths = 0;
+  if (text.size() > 8) {
+    if (text[8] != '.' || !digit(9) || (text.size() == 11 && !digit(10))) return std::nullopt;
+    hundredths = text.size() == 11 ? number(9) : (text[9] - '0') * 10;
+  }
+  const int h = number(0), m = number(3), s = number(6);
+  if (h > 23 || m > 59 || s > 59) return std::nullopt;
   return h * 3600.0 + m * 60.0 + s + hundredths / 100.0;
 }
 
@@ -56,6 +55,9 @@ struct Raw {
   std::string dump_aspect = "display";
   std::string dump_blink = "live";
   std::string record_size;
+  bool clock_given = false;
+  bool dump_given = false;
+  bool trace_ops_given = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -63,12 +65,28 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Far more keys than anyone types into a script; it keeps a stray large file from taking
+// the memory of a run.
+constexpr std::size_t kMaxKeyFileBytes = 1u << 20;
+
+// Only a regular file is read, so that a device, a pipe or a folder is refused at once
+// rather than read for ever or taken as an empty script.
 std::string ReadKeyFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw UsageError("--keys: cannot read key script file '" + path + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const std::string shown = "--keys: key script file '" + ShownText(path) + "'";
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) throw UsageError(shown + " does not exist");
+  if (!std::filesystem::is_regular_file(status)) throw UsageError(shown + " is not a regular file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw UsageError(shown + " cannot be read");
+  std::string text(kMaxKeyFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw UsageError(shown + " cannot be read");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxKeyFileBytes) {
+    throw UsageError(shown + " is larger than " + std::to_string(kMaxKeyFileBytes >> 10) + " KiB");
+  }
+  return text;
 }
 
 void Finish(const Raw& raw, RunOptions& options) {
@@ -84,6 +102,7 @@ void Finish(const Raw& raw, RunOptions& options) {
       {"live", DumpBlink::kLive}, {"on", DumpBlink::kOn}, {"off", DumpBlink::kOff}};
   options.dump_look.blink = kBlinks.at(raw.dump_blink);
   if (!raw.keys.empty()) {
+    // A script that starts with the '@' key begins with a blank, as "@" alone names a file.
     const std::string script = raw.keys[0] == '@' ? ReadKeyFile(raw.keys.substr(1)) : raw.keys;
     std::string error;
     const auto keys = ParseKeyScript(script, &error);
@@ -93,20 +112,22 @@ void Finish(const Raw& raw, RunOptions& options) {
   if (options.autoplay && !raw.keys.empty()) {
     throw UsageError("--keys and --autoplay cannot be used together");
   }
-  if (!raw.clock.empty()) {
+  if (raw.clock_given) {
     options.clock = ParseClock(raw.clock);
     if (!options.clock)
-      throw UsageError("--clock: '" + raw.clock + "' is not a time HH:MM:SS[.cc]");
+      throw UsageError("--clock: '" + ShownText(raw.clock) + "' is not a time HH:MM:SS[.cc]");
   }
   const auto speed = ParseSpeed(raw.speed);
-  if (!speed)
-    throw UsageError("--speed: '" + raw.speed + "' is not xt, at, 386, max or a positive number");
+  if (!speed) {
+    throw UsageError("--speed: '" + ShownText(raw.speed) +
+                     "' is not xt, at, 386, max or a factor from 0.01 to 100");
+  }
   options.speed = *speed;
   std::stringstream ops(raw.trace_ops);
   for (std::string op; std::getline(ops, op, ',');) {
     if (op.empty()) continue;
     if (!ConsoleOperations().count(op))
-      throw UsageError("--trace-ops: unknown operation '" + op + "'");
+      throw UsageError("--trace-ops: unknown operation '" + ShownText(op) + "'");
     options.trace_ops.push_back(op);
   }
   if (!raw.record_size.empty()) {
@@ -122,13 +143,16 @@ void Finish(const Raw& raw, RunOptions& options) {
     std::string error;
     if (!CheckRecordOptions(options.record, &error)) throw UsageError(error);
   }
-  if (!options.dump_dir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.dump_dir, ec);
-    if (ec || !std::filesystem::is_directory(options.dump_dir)) {
-      throw UsageError("--dump: cannot create directory '" + options.dump_dir + "'");
-    }
+  if (raw.trace_ops_given && options.trace_file.empty()) {
+    throw UsageError("--trace-ops needs --trace FILE");
   }
+  if (raw.dump_given && options.dump_dir.empty()) throw UsageError("--dump: needs a folder name");
+}
+
+// Whatever the line holds, it reaches standard error as one line that cannot act on the
+// terminal (CLI11's own messages quote arguments as given).
+void SayUsageError(const std::string& message) {
+  std::fprintf(stderr, "kelvorantix-demo: %s\n", ShownText(message, 400).c_str());
 }
 
 // Breaks text into lines of at most width characters at blanks.
@@ -160,7 +184,8 @@ std::string HelpFooter() {
                                      "asked for a key for SECONDS of emulated time (default 1).",
                                  78);
   const std::string codes =
-      "Exit codes: 0 normal end; 1 a recording could not be written;\n"
+      "Exit codes: 0 normal end;\n"
+      "1 a recording, a dump or the trace could not be written;\n"
       "2 bad command line or key script, or no window or terminal to show it in;\n"
       "3 a headless run waits for a key with none left; 129 the terminal or the\n"
       "display went away; 130 broken off by the user; 255 after the fatal\n"
@@ -179,13 +204,16 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   Raw raw;
   app.add_option("--frontend", raw.frontend, "Where to show the demo")
       ->check(CLI::IsMember({"auto", "headless", "window", "terminal"}));
-  app.add_option("--keys", raw.keys, "Key script: KEY or KEY@SECONDS tokens, or @FILE");
+  app.add_option("--keys", raw.keys,
+                 "Key script: KEY or KEY@SECONDS tokens, or @FILE (a script that begins with "
+                 "the @ key starts with a blank)");
   app.add_flag("--autoplay", options.autoplay, "Walk through the whole demo by itself");
   app.add_flag("--loop", options.loop, "Play the demo again from scene 1 after its end");
   app.add_option("--scene", options.start_scene, "Start at scene N (1 to 19)")
       ->check(CLI::Range(1, 19));
   app.add_option("--clock", raw.clock, "Starting time of day, HH:MM:SS[.cc]");
-  app.add_option("--speed", raw.speed, "Machine speed: xt, at, 386, max or a factor of at");
+  app.add_option("--speed", raw.speed,
+                 "Machine speed: xt, at, 386, max or a factor of at from 0.01 to 100");
   app.add_option("--dump", options.dump_dir, "Write the screen as JSON and PNG at each key");
   app.add_option("--dump-aspect", raw.dump_aspect,
                  "Dump pictures at the monitor's 4:3 (display) or the card's pixels (native)")
@@ -210,16 +238,19 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_option("--record-size", raw.record_size, "Size of recorded pictures, WxH (640x480)");
   try {
     app.parse(argc, argv);
+    raw.clock_given = app.count("--clock") > 0;
+    raw.dump_given = app.count("--dump") > 0;
+    raw.trace_ops_given = app.count("--trace-ops") > 0;
     Finish(raw, options);
   } catch (const CLI::Success& e) {  // --help and --version
     *exit_code = app.exit(e);
     return std::nullopt;
   } catch (const CLI::Error& e) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", e.what());
+    SayUsageError(e.what());
     *exit_code = 2;
     return std::nullopt;
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", e.what());
+    SayUsageError(e.what());
     *exit_code = 2;
     return std::nullopt;
   }

@@ -1,9 +1,8 @@
 #include "app/dump.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <vector>
 
+#include "app/whole_file.h"
 #include "console/cp437.h"
 #include "display/png.h"
 #include "display/render.h"
@@ -86,32 +85,17 @@ nlohmann::ordered_json ScreenState(const Console& con, int index, const std::str
 }
 
 // Each file appears whole, under its final name, so that whoever watches the folder while
-// the program runs never reads half a dump.
+// the program runs never reads half a dump, and no partial file is left on any way out.
 bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
                const std::string& key, const DumpLook& look, std::string* error) {
-  const std::string path = dir + "/" + name + ".json";
-  const std::string partial = dir + "/." + name + ".json.part";
-  {
-    std::ofstream out(partial);
-    out << ScreenState(con, index, key).dump(1) << '\n';
-    if (!out) {
-      if (error) *error = "cannot write " + path;
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, path, ec);
-  if (ec) {
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
+  const std::string json = ScreenState(con, index, key).dump(1) + '\n';
+  if (!WriteWholeFile(dir + "/" + name + ".json", json, error)) return false;
   const Picture picture = DumpPicture(con, look);
-  const std::string png = dir + "/" + name + ".png";
-  const std::string png_partial = dir + "/." + name + ".png.part";
-  if (!WritePng(png_partial, picture, error)) return false;
-  std::filesystem::rename(png_partial, png, ec);
-  if (ec && error) *error = "cannot write " + png;
-  return !ec;
+  std::vector<uint8_t> png;
+  if (!EncodePng(picture, png, error)) return false;
+  return WriteWholeFile(dir + "/" + name + ".png",
+                        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                        error);
 }
 
 }  // namespace kx

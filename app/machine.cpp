@@ -1,7 +1,9 @@
 #include "app/machine.h"
 
 #include <ctime>
+#include <filesystem>
 
+#include "console/shown_text.h"
 #include "display/font_file.h"
 
 namespace kx {
@@ -18,24 +20,35 @@ double LocalTimeOfDay() {
 }  // namespace
 
 bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error) {
-  const auto load = [error](const char* option, const std::string& path,
+  const auto load = [error](const char* option, const std::string& path, int height,
                             std::optional<Font>& font) {
     if (path.empty()) return true;
     try {
       font = LoadPsfFont(path);
-      return true;
     } catch (const std::exception& e) {
-      *error = std::string(option) + ": " + e.what();
+      *error = std::string(option) + ": " + ShownText(e.what(), 200);
       return false;
     }
+    if (font->height == height) return true;
+    *error = std::string(option) + ": " + ShownText(path) + ": glyphs are " +
+             std::to_string(font->height) + " rows high, " + std::to_string(height) + " are needed";
+    return false;
   };
-  if (!load("--font8", options.font8_file, machine.font8) ||
-      !load("--font14", options.font14_file, machine.font14)) {
+  if (!load("--font8", options.font8_file, 8, machine.font8) ||
+      !load("--font14", options.font14_file, 14, machine.font14)) {
     return false;
   }
   if (!options.trace_file.empty()) {
     machine.trace = TraceWriter::Open(options.trace_file, options.trace_ops, error);
     if (!machine.trace) return false;
+  }
+  if (!options.dump_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dump_dir, ec);
+    if (ec || !std::filesystem::is_directory(options.dump_dir)) {
+      *error = "--dump: cannot create folder '" + ShownText(options.dump_dir) + "'";
+      return false;
+    }
   }
   ConsoleOptions console;
   console.start_clock = options.clock ? *options.clock : LocalTimeOfDay();
@@ -45,6 +58,19 @@ bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error
   machine.con = std::make_unique<Console>(console);
   machine.con->SetTracer(machine.trace.get());
   return true;
+}
+
+int FinishOutputs(Session& session, Machine& machine, int code, std::vector<std::string>& notices) {
+  std::string error;
+  // After a failed write the run ended at once: no final dump is attempted.
+  bool written = code == kOutputFailed || session.Finish(*machine.con, &error);
+  if (!written) notices.push_back(error);
+  if (machine.trace && !machine.trace->Close(&error)) {
+    written = false;
+    notices.push_back(error);
+  }
+  // A normal end and a script that ran out are the ends a caller takes for success.
+  return !written && (code == 0 || code == 3) ? kOutputFailed : code;
 }
 
 }  // namespace kx

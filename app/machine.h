@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/session.h"
 #include "app/trace.h"
@@ -21,5 +22,10 @@ struct Machine {
 // Loads the fonts, opens the trace and creates the console, starting at the --clock time or
 // the local time of day. On failure returns false with a one-line reason.
 bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error);
+
+// After the program has ended with code: writes the final dump and closes the trace. An
+// output that could not be written makes the code kOutputFailed (unless the run already
+// failed otherwise) and adds its reason to the notices.
+int FinishOutputs(Session& session, Machine& machine, int code, std::vector<std::string>& notices);
 
 }  // namespace kx

@@ -16,17 +16,21 @@ namespace kx {
 
 namespace {
 
-// Runs the demonstration (again and again with loop) to its exit code and the final dump;
-// message says how it ended when it did not end normally.
-int Run(Console& con, Session& host, bool loop, std::string& message) {
+// Runs the demonstration (again and again with loop) to its exit code, the final dump and
+// the trace's last lines; message says how it ended when it did not end normally, and
+// notices get the reason of an output that could not be written at the end.
+int Run(Machine& machine, Session& host, bool loop, std::string& message,
+        std::vector<std::string>& notices) {
+  Console& con = *machine.con;
   con.SetHost(&host);
   int code = 0;
   do {
     code = RunDemonstration(con, &message);
   } while (loop && code == 0);
-  host.Finish(con);
   con.SetHost(nullptr);
-  return code;
+  const int ended = FinishOutputs(host, machine, code, notices);
+  if (ended != code) message.clear();  // the failed output's reason says it all
+  return ended;
 }
 
 // The end of the run in one line on standard error: a fatal error with its scene, a headless
@@ -35,15 +39,19 @@ void TellEnd(const Console& con, int code, const std::string& message, bool ever
   if (message.empty() || code == 0) return;
   if (code == 255) {
     std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), con.scene());
-  } else if (code == 3 || code == kGoneAwayCode || every_code) {
+  } else if (code == 3 || code == kGoneAwayCode || code == kOutputFailed || every_code) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
   }
 }
 
-int Play(Console& con, Session& host, bool loop) {
+int Play(Machine& machine, Session& host, bool loop) {
   std::string message;
-  const int code = Run(con, host, loop, message);
-  TellEnd(con, code, message, false);
+  std::vector<std::string> notices;
+  const int code = Run(machine, host, loop, message, notices);
+  for (const std::string& notice : notices) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
+  }
+  TellEnd(*machine.con, code, message, false);
   return code;
 }
 
@@ -72,7 +80,7 @@ int RunHeadlessFallback(RunOptions options) {
   Machine machine;
   if (!OpenOrSay(options, machine)) return 2;
   Session host(options);
-  const int code = Play(*machine.con, host, false);
+  const int code = Play(machine, host, false);
   std::printf("kelvorantix-demo: played %d scenes in %.1f s of emulated time (exit code %d)\n",
               host.scenes_played(), machine.con->seconds(), code);
   return code;
@@ -100,9 +108,11 @@ int RunTerminal(const RunOptions& options) {
           TerminalView::Open({.mute = options.mute, .verbose = options.verbose}, &message)) {
     LiveRecording recording(options, *view);
     Session session(options, view.get());
-    code = Run(*machine.con, session, options.loop, message);
+    std::vector<std::string> unwritten;
+    code = Run(machine, session, options.loop, message, unwritten);
     code = recording.Finish(*machine.con, code, &message);
     notices = view->notices();
+    notices.insert(notices.end(), unwritten.begin(), unwritten.end());
   }
   for (const std::string& notice : notices) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
@@ -130,8 +140,12 @@ std::optional<int> PlayInWindow(const RunOptions& options, std::string* error) {
   LiveRecording recording(options, *view);
   Session session(options, view.get());
   std::string message;
-  int code = Run(*machine.con, session, options.loop, message);
+  std::vector<std::string> notices;
+  int code = Run(machine, session, options.loop, message, notices);
   code = recording.Finish(*machine.con, code, &message);
+  for (const std::string& notice : notices) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
+  }
   TellEnd(*machine.con, code, message, code == 1);
   return code;
 }
@@ -154,7 +168,7 @@ int RunHeadless(const RunOptions& options) {
   Machine machine;
   if (!OpenOrSay(options, machine)) return 2;
   Session host(options);
-  return Play(*machine.con, host, false);
+  return Play(machine, host, false);
 }
 
 }  // namespace

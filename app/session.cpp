@@ -72,8 +72,9 @@ void Session::Deliver(Console& con, const ScriptKey& key) {
   ++dump_index_;
   if (!options_.dump_dir.empty()) {
     std::string error;
-    WriteDump(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name,
-              options_.dump_look, &error);
+    if (!WriteDump(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name,
+                   options_.dump_look, &error))
+      throw StopRun{kOutputFailed, error};
   }
   con.PressKey(key.key);
 }
@@ -111,10 +112,9 @@ void Session::LoadScriptFor(int scene) {
   if (keys) feeder_.Append(*keys);
 }
 
-void Session::Finish(Console& con) {
-  if (options_.dump_dir.empty()) return;
-  std::string error;
-  WriteDump(con, options_.dump_dir, "final", 0, "", options_.dump_look, &error);
+bool Session::Finish(Console& con, std::string* error) {
+  if (options_.dump_dir.empty()) return true;
+  return WriteDump(con, options_.dump_dir, "final", 0, "", options_.dump_look, error);
 }
 
 }  // namespace kx

@@ -21,6 +21,9 @@ namespace kx {
 
 enum class FrontendKind { kAuto, kHeadless, kWindow, kTerminal };
 
+// The exit code of a run whose dumps or trace could not be written.
+inline constexpr int kOutputFailed = 1;
+
 struct RunOptions {
   FrontendKind frontend = FrontendKind::kAuto;
   std::vector<ScriptKey> keys;  // from --keys
@@ -62,8 +65,9 @@ class Session : public Host {
   // How many scenes have begun so far, counting every run of a loop.
   int scenes_played() const { return scenes_played_; }
   const RunOptions& options() const { return options_; }
-  // Called after the program ends, to write the final dump.
-  void Finish(Console& con);
+  // Called after the program ends, to write the final dump. On failure returns false with
+  // the reason.
+  bool Finish(Console& con, std::string* error);
   static constexpr int64_t kIdleStopUnits = 60 * kUnitsPerSecond;
 
  protected:

@@ -1,7 +1,12 @@
 #include "app/trace.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <memory>
+
+#include "app/session.h"
+#include "console/shown_text.h"
 
 namespace kx {
 
@@ -61,27 +66,50 @@ std::unique_ptr<TraceWriter> TraceWriter::Open(const std::string& path,
                                                std::string* error) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) {
-    if (error) *error = "cannot write trace file '" + path + "'";
+    if (error) *error = "cannot write trace file '" + ShownText(path) + "'";
     return nullptr;
   }
-  return std::unique_ptr<TraceWriter>(new TraceWriter(file, ops));
+  return std::unique_ptr<TraceWriter>(new TraceWriter(file, path, ops));
 }
 
-TraceWriter::TraceWriter(std::FILE* file, const std::vector<std::string>& ops)
-    : file_(file), ops_(ops.begin(), ops.end()) {
+TraceWriter::TraceWriter(std::FILE* file, const std::string& path,
+                         const std::vector<std::string>& ops)
+    : file_(file), path_(path), ops_(ops.begin(), ops.end()) {
   static constexpr std::size_t kBuffer = 1 << 20;
   std::setvbuf(file_, nullptr, _IOFBF, kBuffer);
 }
 
 TraceWriter::~TraceWriter() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool TraceWriter::Close(std::string* error) {
+  if (file_ == nullptr) return true;  // a failure met earlier has been told already
+  const bool closed = std::fclose(file_) == 0;
+  const int reason = errno;
+  file_ = nullptr;
+  if (closed) return true;
+  failed_ = true;
+  if (error)
+    *error = "cannot write trace file '" + ShownText(path_) + "': " + std::strerror(reason);
+  return false;
+}
+
+// The run cannot go on without its trace: it ends at once with the reason.
+void TraceWriter::Failed() {
+  const int reason = errno;
+  failed_ = true;
   std::fclose(file_);
+  file_ = nullptr;
+  throw StopRun{kOutputFailed,
+                "cannot write trace file '" + ShownText(path_) + "': " + std::strerror(reason)};
 }
 
 // A trace of a long run has millions of lines, so each is built by hand into one reused
 // buffer rather than through a document object.
 void TraceWriter::Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,
                          const TraceValue& result) {
-  if (!Wants(op)) return;
+  if (!Wants(op) || file_ == nullptr) return;
   line_.clear();
   line_ += "{\"t\":";
   AppendNumber(line_, seconds);
@@ -95,10 +123,11 @@ void TraceWriter::Record(double seconds, std::string_view op, const std::vector<
   line_ += "],\"result\":";
   AppendValue(line_, result);
   line_ += "}\n";
-  std::fwrite(line_.data(), 1, line_.size(), file_);
+  if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) Failed();
   // A key that arrives is the moment someone watching the trace waits for.
-  if (op == "PollKey" && result.kind == TraceValue::Kind::kText && !result.s.empty()) {
-    std::fflush(file_);
+  if (op == "PollKey" && result.kind == TraceValue::Kind::kText && !result.s.empty() &&
+      std::fflush(file_) != 0) {
+    Failed();
   }
 }
 

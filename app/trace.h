@@ -17,13 +17,19 @@ class TraceWriter : public Tracer {
   static std::unique_ptr<TraceWriter> Open(const std::string& path,
                                            const std::vector<std::string>& ops, std::string* error);
   ~TraceWriter() override;
+  // Writes what is left and closes the file. Returns false with the reason when those last
+  // lines could not be written (a failure met earlier has ended the run already).
+  bool Close(std::string* error);
   bool Wants(std::string_view op) const override { return ops_.empty() || ops_.count(op) > 0; }
   void Record(double seconds, std::string_view op, const std::vector<TraceValue>& args,
               const TraceValue& result) override;
 
  private:
-  TraceWriter(std::FILE* file, const std::vector<std::string>& ops);
+  TraceWriter(std::FILE* file, const std::string& path, const std::vector<std::string>& ops);
+  [[noreturn]] void Failed();
   std::FILE* file_;
+  std::string path_;
+  bool failed_ = false;
   std::set<std::string, std::less<>> ops_;
   std::string line_;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "console/portable.h"
 
@@ -16,6 +17,7 @@ constexpr int kBiosRows = 0x84;     // 0040:0084, number of text rows minus one
 constexpr uint8_t kSetUpAttribute = 0x07;
 constexpr int kBellFrequency = 800;
 constexpr float kBellTicks = 4.5f;
+constexpr double kLongestCharge = 3600.0 * kUnitsPerSecond;
 constexpr std::size_t kToneLogLimit = 100'000;
 
 bool ValidGrid(int mode, int columns, int rows) {
@@ -71,6 +73,9 @@ Console::Console(const ConsoleOptions& options)
       font14_(options.font14 ? options.font14 : &BuiltinFont14()),
       speed_(options.speed) {
   idle_limit_seconds_ = options.idle_limit_seconds;
+  if (!font8_->Complete(8) || !font14_->Complete(14)) {
+    throw std::invalid_argument("the console needs a font of 8 rows and one of 14 rows");
+  }
   const double day = std::clamp(options.start_clock, 0.0, 86399.99);
   start_hundredths_ = static_cast<int64_t>(std::llround(day * 100.0));
   SeedRandom(0);
@@ -584,7 +589,11 @@ uint16_t Console::StringOffset(const std::string& text) {
 void Console::Charge(Cost cost, int64_t count) {
   if (count <= 0) return;
   if (speed_.free_screen && IsScreenWork(cost)) return;
-  charge_debt_ += AtCost(cost) * static_cast<double>(count) / speed_.factor;
+  const double units = AtCost(cost) * static_cast<double>(count) / speed_.factor;
+  // No single operation of the modelled machine takes an hour; anything more (a speed
+  // factor near zero, or not a number) would stop the clock or overflow it.
+  if (!std::isfinite(units) || units < 0 || units > kLongestCharge) IllegalFunctionCall("time");
+  charge_debt_ += units;
   const double whole = std::floor(charge_debt_);
   charge_debt_ -= whole;
   Advance(static_cast<int64_t>(whole));

@@ -48,7 +48,8 @@ std::optional<Speed> ParseSpeed(const std::string& text) {
   if (text == "386") return Speed{3.0, false};
   if (text == "max") return Speed{1.0, true};
   const std::optional<double> factor = ParseDecimal(text);
-  if (!factor || !std::isfinite(*factor) || *factor <= 0 || *factor > 1e6) return std::nullopt;
+  if (!factor || !std::isfinite(*factor) || *factor < kSlowestFactor || *factor > kFastestFactor)
+    return std::nullopt;
   return Speed{*factor, false};
 }
 

@@ -36,7 +36,13 @@ struct Speed {
   bool free_screen = false;  // "max": screen work costs nothing, clock waits keep their length
 };
 
-// Parses "xt", "at", "386", "max" or a positive multiplier of the AT's speed.
+// The factors a machine can run at: slower ones would make single operations last for hours
+// of emulated time, faster ones make clock waits spin for hours of the host's time.
+inline constexpr double kSlowestFactor = 0.01;
+inline constexpr double kFastestFactor = 100;
+
+// Parses "xt", "at", "386", "max" or a multiplier of the AT's speed from kSlowestFactor to
+// kFastestFactor.
 std::optional<Speed> ParseSpeed(const std::string& text);
 
 // The cost of one unit of work at the AT's speed, in emulated time units.

@@ -92,10 +92,26 @@ void Console::GfxScroll(int top, int left, int bottom, int right, int lines, boo
   Charge(Cost::kPixel, int64_t{height} * width);
 }
 
+namespace {
+
+using CellPattern = std::array<uint8_t, 32>;  // one byte per pixel row, bit 7 leftmost
+
+// The first code whose glyph has exactly this pattern of set pixels, else 0.
+uint8_t GlyphWithPattern(const Font& font, int height, const CellPattern& rows) {
+  for (int code = 1; code < 256; ++code) {
+    int k = 0;
+    while (k < height && font.Row(code, k) == rows[static_cast<std::size_t>(k)]) ++k;
+    if (k == height) return static_cast<uint8_t>(code);
+  }
+  return 0;
+}
+
+}  // namespace
+
 // A cell reads as the code whose glyph has exactly its pattern of set pixels; a blank cell
 // reads as a space and a pattern no glyph has as 0. Set means not attribute 0, except in a
-// cell of two other colours (text on a painted background), where the colour with fewer
-// pixels is the glyph's.
+// cell of two other colours (text on a painted background), where either colour may be the
+// glyph's: the one with fewer pixels is tried first, then the other.
 uint8_t Console::GfxCharAt(int row, int column) const {
   const int h = cell_height();
   const auto first =
@@ -107,31 +123,32 @@ uint8_t Console::GfxCharAt(int row, int column) const {
   for (int k = 0; k < h; ++k) {
     for (int i = 0; i < kCellWidth; ++i) ++count[at(k, i) & 0x0F];
   }
-  int ink = -1;  // any colour but 0
+  std::array<int, 2> inks = {-1, -1};  // -1: any colour but 0
   if (count[0] == 0 && std::count(count.begin(), count.end(), 0) == 14) {
     std::array<int, 2> two{};
     std::copy_if(kAttributes.begin(), kAttributes.end(), two.begin(),
                  [&](int c) { return count[static_cast<std::size_t>(c)] != 0; });
-    ink = count[static_cast<std::size_t>(two[0])] <= count[static_cast<std::size_t>(two[1])]
-              ? two[0]
-              : two[1];
-  }
-  std::array<uint8_t, 32> rows{};
-  for (int k = 0; k < h; ++k) {
-    for (int i = 0; i < kCellWidth; ++i) {
-      const uint8_t p = at(k, i);
-      if (ink < 0 ? p != 0 : p == ink)
-        rows[static_cast<std::size_t>(k)] |= static_cast<uint8_t>(0x80 >> i);
+    if (count[static_cast<std::size_t>(two[0])] > count[static_cast<std::size_t>(two[1])]) {
+      std::swap(two[0], two[1]);
     }
+    inks = two;
   }
+  const auto pattern = [&](int ink) {
+    CellPattern rows{};
+    for (int k = 0; k < h; ++k) {
+      for (int i = 0; i < kCellWidth; ++i) {
+        const uint8_t p = at(k, i);
+        if (ink < 0 ? p != 0 : p == ink)
+          rows[static_cast<std::size_t>(k)] |= static_cast<uint8_t>(0x80 >> i);
+      }
+    }
+    return rows;
+  };
+  const CellPattern rows = pattern(inks[0]);
   if (std::all_of(rows.begin(), rows.begin() + h, [](uint8_t b) { return b == 0; })) return ' ';
-  const Font& font = cell_font();
-  for (int code = 1; code < 256; ++code) {
-    int k = 0;
-    while (k < h && font.Row(code, k) == rows[static_cast<std::size_t>(k)]) ++k;
-    if (k == h) return static_cast<uint8_t>(code);
-  }
-  return 0;
+  const uint8_t code = GlyphWithPattern(cell_font(), h, rows);
+  if (code != 0 || inks[1] < 0) return code;
+  return GlyphWithPattern(cell_font(), h, pattern(inks[1]));
 }
 
 void Console::SetPaletteEntry(int16_t attribute, int16_t colour) {

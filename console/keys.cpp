@@ -8,6 +8,8 @@
 
 #include "console/portable.h"
 
+#include "console/shown_text.h"
+
 namespace kx {
 
 namespace {
@@ -96,8 +98,8 @@ constexpr std::array<std::pair<const char*, const char*>, 8> kOtherNames = {{
 }};
 
 std::string UnknownKeyError(const std::string& name, const std::string& token) {
-  std::string error = "unknown key '" + name + "'";
-  if (token != name) error += " in key token '" + token + "'";
+  std::string error = "unknown key '" + ShownText(name) + "'";
+  if (token != name) error += " in key token '" + ShownText(token) + "'";
   const std::string closest = ClosestKeyName(name);
   if (!closest.empty()) return error + " (did you mean " + closest + "?)";
   return error + " (known: " + KnownKeysText() + ")";
@@ -170,7 +172,7 @@ std::optional<std::vector<ScriptKey>> ParseKeyScript(const std::string& text, st
       name = token.substr(0, at);
       const auto seconds = ParseSeconds(token.substr(at + 1));
       if (!seconds) {
-        if (error) *error = "bad wait in key token '" + token + "' (want KEY@SECONDS)";
+        if (error) *error = "bad wait in key token '" + ShownText(token) + "' (want KEY@SECONDS)";
         return std::nullopt;
       }
       entry.wait_seconds = *seconds;

@@ -63,6 +63,32 @@ bool WritePng(const std::string& path, const Picture& picture, std::string* erro
   return true;
 }
 
+bool EncodePng(const Picture& picture, std::vector<uint8_t>& bytes, std::string* error, int scale) {
+  if (!Valid(picture)) {
+    Report(error, "the picture has no pixels or the wrong number of bytes");
+    return false;
+  }
+  const Picture scaled = ScalePicture(picture, scale);
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(scaled.width);
+  image.height = static_cast<png_uint_32>(scaled.height);
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  // The first call finds the size, the second fills the bytes.
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, scaled.rgb.data(), 0, nullptr)) {
+    bytes.resize(size);
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, scaled.rgb.data(), 0, nullptr)) {
+      bytes.resize(size);
+      return true;
+    }
+  }
+  Report(error, std::string("cannot encode a PNG: ") + image.message);
+  png_image_free(&image);
+  return false;
+}
+
 bool ReadPng(const std::string& path, Picture& picture, std::string* error) {
   png_image image;
   std::memset(&image, 0, sizeof image);

@@ -1,7 +1,9 @@
 // Pictures as PNG files, for the screen dumps and for looking at a frame outside the program.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render.h"
 
@@ -13,6 +15,10 @@ Picture ScalePicture(const Picture& picture, int scale);
 // Writes the picture as an 8-bit RGB PNG, enlarged by scale (see ScalePicture). On failure
 // returns false and, when error is given, tells why; a partly written file is removed.
 bool WritePng(const std::string& path, const Picture& picture, std::string* error, int scale = 1);
+
+// The PNG file's bytes, as WritePng would write them.
+bool EncodePng(const Picture& picture, std::vector<uint8_t>& bytes, std::string* error,
+               int scale = 1);
 
 // Reads a PNG of any colour type into an RGB picture.
 bool ReadPng(const std::string& path, Picture& picture, std::string* error);

@@ -50,7 +50,7 @@ void ShiftColumn(Console& con, int columns, const Area& area, int column, bool t
   }
 }
 
-void SidewaysStep(Console& con, int columns, const Area& area, Sideways way, float& pause) {
+void ShiftArea(Console& con, int columns, const Area& area, Sideways way) {
   if (way.leftwards) {
     for (int column = area.left; column <= area.right; ++column) {
       ShiftColumn(con, columns, area, column, column == area.right, 2);
@@ -60,11 +60,17 @@ void SidewaysStep(Console& con, int columns, const Area& area, Sideways way, flo
       ShiftColumn(con, columns, area, column, column == area.left, -2);
     }
   }
+}
+
+// An area without rows has no cell to visit, so its columns are not walked: such a step
+// costs only its pause.
+void SidewaysStep(Console& con, int columns, const Area& area, Sideways way, float& pause) {
+  if (area.top <= area.bottom) ShiftArea(con, columns, area, way);
   Delay(con, pause);
 }
 
-void SidewaysSteps(Console& con, int steps, const Area& area, Sideways way, float& pause) {
-  const int columns = con.ScreenColumns();
+void SidewaysSteps(Console& con, int columns, int steps, const Area& area, Sideways way,
+                   float& pause) {
   for (int step = 0; step < steps; ++step) SidewaysStep(con, columns, area, way, pause);
 }
 
@@ -88,7 +94,8 @@ void SlideClear(Console& con, std::string& Direction, int16_t& TRow, int16_t& LC
                 int16_t& RClm, float& Pause) {
   // A direction other than "L" or "R" gives no way to move, so nothing is touched.
   if (const auto way = SidewaysFor(Direction)) {
-    SidewaysSteps(con, Wrap16(RClm - LClm + 1), {TRow, LClm, BRow, RClm}, *way, Pause);
+    const int columns = con.ScreenColumns();
+    SidewaysSteps(con, columns, Wrap16(RClm - LClm + 1), {TRow, LClm, BRow, RClm}, *way, Pause);
   }
   ClearArguments(Direction, TRow, LClm, BRow, RClm, Pause);
   ResetColors(con);
@@ -96,9 +103,10 @@ void SlideClear(Console& con, std::string& Direction, int16_t& TRow, int16_t& LC
 
 void MoveText(Console& con, std::string& Direction, int16_t& TRow, int16_t& LClm, int16_t& BRow,
               int16_t& RClm, int16_t& Steps, float& Pause) {
+  const int columns = con.ScreenColumns();
   const Area area{TRow, LClm, BRow, RClm};
   if (const auto way = SidewaysFor(Direction)) {
-    SidewaysSteps(con, Steps, area, *way, Pause);
+    SidewaysSteps(con, columns, Steps, area, *way, Pause);
   } else if (Direction == "U") {
     VerticalSteps(con, kUpOneLine, area, Pause);
   } else if (Direction == "D") {

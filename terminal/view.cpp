@@ -15,6 +15,7 @@
 #include "sound/speaker_output.h"
 #include "terminal/keys.h"
 #include "terminal/picture.h"
+#include "terminal/probe.h"
 #include "terminal/screen.h"
 #include "terminal/tty.h"
 
@@ -41,15 +42,11 @@ bool MayAskForKittyGraphics() {
   return name != "linux" && !name.starts_with("screen") && !name.starts_with("tmux");
 }
 
-// Asks whether the terminal holds back drawing during synchronized updates and shows kitty
-// graphics, and what it says about itself (sixels); the device attributes answer comes
-// last from every terminal, so it ends the wait. Keys typed meanwhile are kept.
+// Asks the terminal what it can do; the device attributes answer ends the wait. Keys typed
+// meanwhile are kept.
 void Probe(TerminalTty& tty, TerminalCaps& caps, KeyDecoder& decoder,
            std::vector<TermInput>& typed) {
-  std::string query = "\x1b[?2026$p";
-  if (MayAskForKittyGraphics()) query += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-  query += "\x1b[c";
-  tty.Write(query);
+  tty.Write(ProbeQuery(MayAskForKittyGraphics()));
   const int64_t end = MonotonicMs() + kProbeMs;
   for (bool answered = false; !answered;) {
     const int64_t now = MonotonicMs();
@@ -59,17 +56,9 @@ void Probe(TerminalTty& tty, TerminalCaps& caps, KeyDecoder& decoder,
     std::vector<TermInput> inputs;
     decoder.Feed(bytes, MonotonicMs(), inputs);
     for (const TermInput& input : inputs) {
-      if (input.kind == TermInput::Kind::kModeReport && input.params.size() == 2 &&
-          input.params[0] == 2026) {
-        caps.synchronized = input.params[1] == 1 || input.params[1] == 2;
-      } else if (input.kind == TermInput::Kind::kGraphicsReply) {
-        caps.kitty = true;
-      } else if (input.kind == TermInput::Kind::kDeviceAttributes) {
-        caps.sixel = caps.sixel || std::count(input.params.begin() + 1, input.params.end(), 4) > 0;
-        answered = true;
-      } else {
-        typed.push_back(input);
-      }
+      const ProbeAnswer answer = TakeProbeAnswer(input, caps);
+      if (answer == ProbeAnswer::kLast) answered = true;
+      if (answer == ProbeAnswer::kNotAnAnswer) typed.push_back(input);
     }
     if (tty.hung_up()) break;
   }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "console/shown_text.h"
 #include "support/process.h"
 
 namespace kx {
@@ -24,7 +28,23 @@ struct BadCase {
 };
 
 void PrintTo(const BadCase& c, std::ostream* out) {
-  for (const std::string& arg : c.args) *out << arg << ' ';
+  for (const std::string& arg : c.args) *out << ShownText(arg, 40) << ' ';
+}
+
+// One short line on standard error that names the problem and holds no control byte, exit
+// code 2, nothing on standard output.
+void ExpectUsageError(const test::ProcessResult& result, const std::string& named) {
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.out, "");
+  ASSERT_FALSE(result.err.empty());
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  EXPECT_EQ(result.err.rfind("kelvorantix-demo: ", 0), 0u) << result.err;
+  EXPECT_NE(result.err.find(named), std::string::npos) << result.err;
+  EXPECT_LT(result.err.size(), 500u);
+  for (std::size_t i = 0; i + 1 < result.err.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(result.err[i]);
+    ASSERT_TRUE(byte >= 0x20 && byte != 0x7F) << "control byte at " << i << ": " << result.err;
+  }
 }
 
 class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
@@ -33,13 +53,7 @@ TEST_P(BadCommandLine, GetsAOneLineErrorExitCodeTwoAndNothingElse) {
   const TempDir dir("bad");
   std::vector<std::string> args = GetParam().args;
   args.insert(args.end(), {"--frontend", "headless", "--dump", dir / "never"});
-  const auto result = RunDemo(args);
-  EXPECT_EQ(result.exit_code, 2);
-  EXPECT_EQ(result.out, "");
-  ASSERT_FALSE(result.err.empty());
-  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
-  EXPECT_EQ(result.err.rfind("kelvorantix-demo: ", 0), 0u) << result.err;
-  EXPECT_NE(result.err.find(GetParam().named), std::string::npos) << result.err;
+  ExpectUsageError(RunDemo(args), GetParam().named);
   EXPECT_FALSE(fs::exists(dir / "never"));
 }
 
@@ -56,9 +70,58 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--keys", "Esc", "--autoplay"}, "--autoplay"},
         BadCase{{"--trace-ops", "PutText,Teleport"}, "Teleport"},
         BadCase{{"--font8", "/nonexistent.psf"}, "--font8"},
+        BadCase{{"--font8", "/usr/share/consolefonts/gr8x6.psf.gz"}, "6 rows high, 8"},
+        BadCase{{"--font8", "/usr/share/consolefonts/default8x16.psf.gz"}, "16 rows high, 8"},
+        BadCase{{"--font14", "/usr/share/consolefonts/LatArCyrHeb-08.psf.gz"}, "8 rows high, 14"},
         BadCase{{"--frontend", "tv"}, "--frontend"}, BadCase{{"--scale", "0"}, "--scale"},
         BadCase{{"--dump-aspect", "wide"}, "--dump-aspect"},
-        BadCase{{"--dump-blink", "sometimes"}, "--dump-blink"}, BadCase{{"stray"}, "stray"}));
+        BadCase{{"--dump-blink", "sometimes"}, "--dump-blink"}, 
+        BadCase{{"stray"}, "stray"}, BadCase{{"--speed", "1000"}, "0.01 to 100"},
+        BadCase{{"--speed", "0.001"}, "0.01 to 100"}, BadCase{{"--speed", "1e-308"}, "--speed"},
+        BadCase{{"--clock", " 1:02:03"}, "--clock"}, BadCase{{"--clock", "+1:02:03"}, "--clock"},
+        BadCase{{"--clock", "01:+2:03"}, "--clock"}, BadCase{{"--clock", "01:02:-3"}, "--clock"},
+        BadCase{{"--clock", ""}, "--clock"},
+        BadCase{{"--trace-ops", "PutText"}, "--trace-ops needs --trace"},
+        BadCase{{"--keys", "@/dev/zero"}, "not a regular file"},
+        BadCase{{"--keys", "@/"}, "not a regular file"},
+        BadCase{{"--keys", "Enter \x1b[2J\x1b]0;owned\x07"}, "\\x1b[2J\\x1b]0;owned\\x07"},
+        BadCase{{"--keys", "Esc " + std::string(100000, 'Q')}, "QQQ..."},
+        BadCase{{"--keys", "@/nonexistent/\x1b[31m"}, "/nonexistent/\\x1b[31m"},
+        BadCase{{"--bogus\x1b[2J"}, "--bogus\\x1b[2J"}));
+
+// Files that are no key script: each refused in one line before anything runs.
+TEST(CommandLine, KeyScriptFilesMustBeSmallRegularFiles) {
+  const TempDir dir("keykinds");
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = dir / "large";
+  { std::ofstream(large) << "Esc "; }
+  fs::resize_file(large, 2u << 20);
+  struct Case {
+    std::string file, named;
+  };
+  for (const Case& c :
+       {Case{fifo, "not a regular file"}, Case{large, "larger than 1024 KiB"},
+        Case{dir / "missing", "does not exist"}, Case{dir.path(), "not a regular"}}) {
+    SCOPED_TRACE(c.file);
+    ExpectUsageError(RunDemo({"--frontend", "headless", "--keys", "@" + c.file}, 20), c.named);
+  }
+}
+
+// A blank option value is no value: refused, not taken as left out.
+TEST(CommandLine, EmptyFolderForDumpsIsRefused) {
+  ExpectUsageError(RunDemo({"--frontend", "headless", "--dump", ""}), "--dump");
+}
+
+// "@" alone names a key script file; after a blank it is the '@' key.
+TEST(CommandLine, TheAtKeyStartsAScriptAfterABlank) {
+  const TempDir dir("atkey");
+  const auto result = RunDemo({"--frontend", "headless", "--keys", " @ Space@3", "--clock",
+                               "10:00:00", "--dump", dir / "d"});
+  EXPECT_EQ(result.exit_code, 3) << result.err;
+  EXPECT_EQ(ReadJson(dir.path() / "d" / "001.json")["key"], "@");
+  EXPECT_EQ(ReadJson(dir.path() / "d" / "002.json")["key"], "Space");
+}
 
 TEST(CommandLine, HelpAndVersion) {
   const auto help = RunDemo({"--help"});

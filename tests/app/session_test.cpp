@@ -123,7 +123,8 @@ TEST(Session, DumpsTheScreenJustBeforeEachKeyEntersTheBuffer) {
   SecondsUntilKey(con, &key);
   con.EnterScene(7);
   SecondsUntilKey(con, &key);
-  session.Finish(con);
+  std::string error;
+  EXPECT_TRUE(session.Finish(con, &error)) << error;
 
   std::ifstream first(dir / "001.json");
   const auto state = nlohmann::json::parse(first);

@@ -88,6 +88,33 @@ TEST_F(GraphicsText, ScreenCharAtReadsBlankCellsAsSpacesAndUnknownPatternsAsZero
   EXPECT_THROW(con.ScreenCharAt(26, 1), FatalError);
 }
 
+// A font that lacks rows or glyphs never makes a read leave its table, and the machine
+// takes only fonts of its cells' heights.
+TEST(ConsoleFonts, ShortFontsAreRefusedAndTheirReadsStayInside) {
+  struct Case {
+    const char* name;
+    int height;
+    std::size_t bytes;
+    bool as_font8;
+  };
+  for (const Case c : {Case{"6 rows as the 8-row font", 6, 256 * 6, true},
+                       Case{"16 rows as the 8-row font", 16, 256 * 16, true},
+                       Case{"8 rows as the 14-row font", 8, 256 * 8, false},
+                       Case{"100 bytes of an 8-row font", 8, 100, true},
+                       Case{"no bytes of a 14-row font", 14, 0, false}}) {
+    Font font;
+    font.height = c.height;
+    font.rows.assign(c.bytes, 0xFF);
+    EXPECT_EQ(font.Row(255, c.height - 1), c.bytes >= 256u * c.height ? 0xFF : 0) << c.name;
+    EXPECT_EQ(font.Row(65, 13), c.height > 13 && c.bytes > 65u * c.height + 13 ? 0xFF : 0)
+        << c.name;
+    EXPECT_EQ(font.Row(0, -1), 0) << c.name;
+    ConsoleOptions options;
+    (c.as_font8 ? options.font8 : options.font14) = &font;
+    EXPECT_THROW(Console{options}, std::invalid_argument) << c.name;
+  }
+}
+
 // ---------------------------------------------------------------- write string
 
 TEST_F(GraphicsText, WriteStringPlainPaintsGlyphAndClearsTheRest) {
@@ -117,6 +144,75 @@ TEST_F(GraphicsText, ExclusiveOrWritesCombineAndWritingTwiceRestores) {
   WriteString("Xy z", 7, 36, 10 + 128);
   EXPECT_EQ(con.pixels(), before);
 }
+
+// Every printable character of the code page, drawn in 8 x 8 cells on black, exclusive-or'd
+// over a painted cell, and painted over by a background box, reads back as itself: glyphs
+// with most of their pixels lit included.
+struct ReadBackGrid {
+  int mode, rows;
+};
+
+void PrintTo(const ReadBackGrid& g, std::ostream* out) {
+  *out << "mode" << g.mode << "_rows" << g.rows;
+}
+
+class ScreenCharAtIn8x8Cells : public ::testing::TestWithParam<ReadBackGrid> {};
+
+TEST_P(ScreenCharAtIn8x8Cells, ReadsEveryPrintableCharacterInBothColourAssignments) {
+  Console con;
+  con.SetScreenMode(static_cast<int16_t>(GetParam().mode));
+  con.SetTextSize(80, static_cast<int16_t>(GetParam().rows));
+  ASSERT_EQ(con.cell_height(), 8);
+  const Font& font = con.cell_font();
+  int many_lit = 0;
+  for (int code = 33; code < 256; ++code) {
+    if (code == 127 || code == 255) continue;  // blank and unprintable codes of the page
+    // Codes sharing one glyph read as the first of them. A cell of two colours whose glyph's
+    // complement is a glyph too (the half blocks) may read as either.
+    const auto first_with = [&](uint8_t flip) {
+      for (int other = 1; other < 256; ++other) {
+        int k = 0;
+        while (k < 8 && font.Row(other, k) == (font.Row(code, k) ^ flip)) ++k;
+        if (k == 8) return other;
+      }
+      return -1;
+    };
+    const int expect = first_with(0);
+    const int complement = first_with(0xFF);
+    int lit = 0;
+    for (int k = 0; k < 8; ++k) lit += __builtin_popcount(font.Row(code, k));
+    if (lit > 32) ++many_lit;
+    const int row = 1 + code % 20;
+    const int column = 1 + code % 60;
+    const float x = 8.0f * static_cast<float>(column - 1);
+    const float y = 8.0f * static_cast<float>(row - 1);
+    const std::string text(1, static_cast<char>(code));
+    Regs& r = con.regs();
+    // On black.
+    con.FillBox(x, y, x + 7, y + 7, 0);
+    con.SetColors(14);
+    con.LocateCursor(static_cast<int16_t>(row), static_cast<int16_t>(column));
+    con.PutText(text);
+    EXPECT_EQ(con.ScreenCharAt(static_cast<int16_t>(row), static_cast<int16_t>(column)), expect)
+        << "on black: " << code;
+    // Exclusive-or'd over a painted cell: the glyph in 3 ^ 12, the rest in 3.
+    con.FillBox(x, y, x + 7, y + 7, 3);
+    r.ax = 0x1300;
+    r.bx = 12 + 128;
+    r.cx = 1;
+    r.dx = static_cast<uint16_t>((row - 1) * 256 + column - 1);
+    r.es = con.StringSegment();
+    r.bp = con.StringOffset(text);
+    con.CallVideoBios(r);
+    const int read = con.ScreenCharAt(static_cast<int16_t>(row), static_cast<int16_t>(column));
+    EXPECT_TRUE(read == expect || read == complement)
+        << "exclusive-or: " << code << " with " << lit << " pixels lit read as " << read;
+  }
+  EXPECT_GT(many_lit, 3);  // the font has glyphs with more than half their pixels lit
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, ScreenCharAtIn8x8Cells,
+                         ::testing::Values(ReadBackGrid{8, 25}, ReadBackGrid{9, 43}));
 
 TEST_F(GraphicsText, WriteStringOfNoCharactersChangesNothing) {
   con.FillBox(0, 0, 639, 349, 2);

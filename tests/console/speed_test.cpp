@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "console/console.h"
 
 namespace kx {
@@ -40,8 +42,27 @@ TEST(Speed, MaxKeepsClockWaitsTheirLength) {
 }
 
 TEST(Speed, RejectsWhatIsNotASpeed) {
-  for (const char* bad : {"", "fast", "0", "-1", "1e9", "nan", "inf", "2x", "AT"}) {
+  for (const char* bad : {"", "fast", "0", "-1", "1e9", "nan", "inf", "2x", "AT", "0.0099", "100.5",
+                          "4.9e-324", "1e-308"}) {
     EXPECT_FALSE(ParseSpeed(bad)) << bad;
+  }
+  EXPECT_EQ(ParseSpeed("0.01")->factor, 0.01);
+  EXPECT_EQ(ParseSpeed("100")->factor, 100);
+}
+
+// A machine built with a speed no command line allows refuses to charge such time, rather
+// than stopping its clock or overflowing it.
+TEST(Speed, TheTimeChargeRefusesAbsurdAmounts) {
+  for (const double factor : {0.0, -1.0, 1e-300, std::nan(""), 1e-9}) {
+    ConsoleOptions options;
+    options.speed = Speed{factor, false};
+    EXPECT_THROW(
+        {
+          Console con(options);
+          con.SetScreenMode(9);
+        },
+        FatalError)
+        << factor;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -299,6 +300,65 @@ TEST_F(MoveTest, AreasBelowTheScreenStayInsideVideoMemory) {
     ASSERT_EQ(con.video(at), before[static_cast<std::size_t>(at)]) << at;
   }
 }
+
+// Corners with no rows between them, or columns far off the screen: the steps and their
+// waits stay as many as the corners say, but with no cell to touch a step costs no work.
+struct ExtremeCorners {
+  const char* name;
+  bool slide;  // SlideClear, else MoveText
+  const char* direction;
+  int16_t top, left, bottom, right, steps;
+  float pause;
+  int waits;  // -1: not counted (no pause)
+};
+
+void PrintTo(const ExtremeCorners& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ExtremeCornersTest : public ::testing::TestWithParam<ExtremeCorners> {};
+
+TEST_P(ExtremeCornersTest, KeepTheirStepsAndWaitsAndFinish) {
+  const ExtremeCorners& c = GetParam();
+  Console con;
+  con.SetScreenMode(0);
+  con.SetTextSize(80, 25);
+  test::FillMarks(con);
+  const auto before = con.video_memory();
+  TransitionRecorder recorder(con);
+  const auto started = std::chrono::steady_clock::now();
+  std::string direction = c.direction;
+  int16_t top = c.top, left = c.left, bottom = c.bottom, right = c.right, steps = c.steps;
+  float pause = c.pause;
+  if (c.slide) {
+    SlideClear(con, direction, top, left, bottom, right, pause);
+  } else {
+    MoveText(con, direction, top, left, bottom, right, steps, pause);
+  }
+  // Only a hang is caught here: the call must finish at all.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_EQ(con.video_memory(), before);
+  EXPECT_EQ(recorder.Count("PokeVideo"), 0);
+  EXPECT_EQ(recorder.Count("ScreenColumns"), 1);
+  if (c.waits >= 0) {
+    EXPECT_EQ(recorder.Waits(c.pause), c.waits);
+  } else {
+    EXPECT_EQ(recorder.Count("ClockSeconds"), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, ExtremeCornersTest,
+    ::testing::Values(
+        ExtremeCorners{"slide_32767_columns_no_rows", true, "L", 9, 1, 8, 32767, 0, 0.0f, -1},
+        ExtremeCorners{"move_32767_steps_over_65536_columns_no_rows", false, "R", 5, -32768, 4,
+                       32767, 32767, 0.0f, -1},
+        ExtremeCorners{"move_up_from_the_bottom_corner", false, "U", 32767, 1, -32768, 80, 0, 0.0f,
+                       -1},
+        ExtremeCorners{"slide_with_pauses_no_rows", true, "R", 30, -32768, 2, -32469, 0, 0.05f,
+                       300},
+        ExtremeCorners{"move_with_pauses_no_rows", false, "L", 1, 1, 0, 32767, 200, 0.05f, 200}),
+    [](const ::testing::TestParamInfo<ExtremeCorners>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kx
