@@ -181,7 +181,9 @@ std::string HelpFooter() {
       "  F11, Alt+Enter       in a window: full screen on or off\n";
   const std::string names = Wrap("Key names for --keys: " + KnownKeysText() +
                                      ". KEY@SECONDS: the key comes once the program has "
-                                     "asked for a key for SECONDS of emulated time (default 1).",
+                                     "asked for a key for SECONDS of emulated time (default 1); "
+                                     "KEY@=SECONDS: pressed at that moment since the start of "
+                                     "the run; KEY@+SECONDS: that long after the key before.",
                                  78);
   const std::string codes =
       "Exit codes: 0 normal end;\n"
@@ -205,8 +207,10 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_option("--frontend", raw.frontend, "Where to show the demo")
       ->check(CLI::IsMember({"auto", "headless", "window", "terminal"}));
   app.add_option("--keys", raw.keys,
-                 "Key script: KEY or KEY@SECONDS tokens, or @FILE (a script that begins with "
-                 "the @ key starts with a blank)");
+                 "Key script, or @FILE: KEY or KEY@SECONDS comes once the program has asked for "
+                 "a key that long; KEY@=SECONDS is pressed at that moment since the start, "
+                 "KEY@+SECONDS that long after the key before (a script that begins with the "
+                 "@ key starts with a blank)");
   app.add_flag("--autoplay", options.autoplay, "Walk through the whole demo by itself");
   app.add_flag("--loop", options.loop, "Play the demo again from scene 1 after its end");
   app.add_option("--scene", options.start_scene, "Start at scene N (1 to 19)")

@@ -42,6 +42,7 @@ void Session::SyncView(Console& con) {
 }
 
 void Session::OnFrame(Console& con) {
+  while (const auto key = feeder_.OnTime(con.now())) Deliver(con, *key);
   if (view_ == nullptr) return;
   SyncView(con);
   view_->OnFrame(con);
@@ -84,7 +85,7 @@ void Session::OnScene(Console& con, int scene) {
   if (scene >= options_.start_scene) live_ = true;
   if (scene > 0) {
     ++scenes_played_;
-    LoadScriptFor(scene);
+    LoadScriptFor(scene, con.now());
   }
   if (view_ != nullptr) {
     SyncView(con);
@@ -96,13 +97,14 @@ void Session::OnScene(Console& con, int scene) {
 
 // Scenes before the start scene always play with the autoplay keys; from there on each
 // scene of an autoplay run gets its own keys, so every scene starts as in a straight run.
-void Session::LoadScriptFor(int scene) {
+void Session::LoadScriptFor(int scene, int64_t now) {
   const bool fast_forward = scene < options_.start_scene;
   const bool autoplay = fast_forward || options_.autoplay;
   if (!autoplay) {
     if (scene == options_.start_scene && options_.start_scene > 1) {
       feeder_.Clear();
       feeder_.Append(options_.keys);
+      feeder_.Start(now);
     }
     return;
   }
@@ -110,6 +112,7 @@ void Session::LoadScriptFor(int scene) {
   const auto keys = ParseKeyScript(AutoplayScript()[static_cast<std::size_t>(scene - 1)], &error);
   feeder_.Clear();
   if (keys) feeder_.Append(*keys);
+  feeder_.Start(now);
 }
 
 bool Session::Finish(Console& con, std::string* error) {

@@ -78,7 +78,7 @@ class Session : public Host {
   // Puts the view in fast-forward while the run is not live, and out of it when it is.
   void SyncView(Console& con);
   void Deliver(Console& con, const ScriptKey& key);
-  void LoadScriptFor(int scene);
+  void LoadScriptFor(int scene, int64_t now);
 
   RunOptions options_;
   LiveView* view_;

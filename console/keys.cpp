@@ -170,9 +170,17 @@ std::optional<std::vector<ScriptKey>> ParseKeyScript(const std::string& text, st
     // The last '@' separates the wait, so that "@" and "@@2" name the '@' key itself.
     if (const auto at = token.rfind('@'); at != std::string::npos && at > 0) {
       name = token.substr(0, at);
-      const auto seconds = ParseSeconds(token.substr(at + 1));
+      std::string when = token.substr(at + 1);
+      if (!when.empty() && (when[0] == '=' || when[0] == '+')) {
+        entry.timing = when[0] == '=' ? KeyTiming::kSinceStart : KeyTiming::kAfterPrevious;
+        when.erase(0, 1);
+      }
+      const auto seconds = ParseSeconds(when);
       if (!seconds) {
-        if (error) *error = "bad wait in key token '" + ShownText(token) + "' (want KEY@SECONDS)";
+        if (error) {
+          *error = "bad time in key token '" + ShownText(token) +
+                   "' (want KEY@SECONDS, KEY@=SECONDS or KEY@+SECONDS)";
+        }
         return std::nullopt;
       }
       entry.wait_seconds = *seconds;

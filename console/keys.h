@@ -22,9 +22,9 @@ std::string KnownKeysText();
 // none is close.
 std::string ClosestKeyName(const std::string& name);
 
-// Parses tokens KEY or KEY@SECONDS separated by blanks or newlines. On a bad token returns
-// nullopt and sets error to a one-line description naming it (and, for an unknown key, the
-// closest known name or the known names).
+// Parses tokens KEY, KEY@SECONDS, KEY@=SECONDS or KEY@+SECONDS separated by blanks or
+// newlines. On a bad token returns nullopt and sets error to a one-line description naming it
+// (and, for an unknown key, the closest known name or the known names).
 std::optional<std::vector<ScriptKey>> ParseKeyScript(const std::string& text, std::string* error);
 
 }  // namespace kx

@@ -113,14 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "'/dev/full'"}),
     [](const ::testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
 
-// A run killed while it writes dumps leaves only whole files under their own names.
+// A run killed while it writes dumps (or just after it wrote the last) leaves only whole files
+// under their own names.
 TEST(OutputFailure, KilledWhileDumpingLeavesNoPartialFile) {
   const TempDir dir("killed");
   const std::string folder = dir / "d";
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::execl(KX_DEMO_BINARY, KX_DEMO_BINARY, "--frontend", "headless", "--autoplay", "--speed",
-            "100", "--clock", "10:00:00", "--dump", folder.c_str(), static_cast<char*>(nullptr));
+    ::execl(KX_DEMO_BINARY, KX_DEMO_BINARY, "--frontend", "headless", "--autoplay", "--clock",
+            "10:00:00", "--dump", folder.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ASSERT_GT(pid, 0);

@@ -46,8 +46,29 @@ TEST(KeyScript, ParsesNamesWaitsAndCharacters) {
   EXPECT_FALSE(keys[6].key.buffered);
 }
 
+TEST(KeyScript, ParsesKeysAtMomentsAndAfterThePreviousKey) {
+  struct Case {
+    std::string token;
+    std::string name;
+    KeyTiming timing;
+    double seconds;
+  };
+  for (const Case& c : {Case{"Esc@=12.5", "Esc", KeyTiming::kSinceStart, 12.5},
+                        Case{"a@+0", "a", KeyTiming::kAfterPrevious, 0},
+                        Case{"@@=3", "@", KeyTiming::kSinceStart, 3},
+                        Case{"=@+1", "=", KeyTiming::kAfterPrevious, 1},
+                        Case{"+@2", "+", KeyTiming::kWhenAsked, 2}}) {
+    const auto keys = Script(c.token);
+    ASSERT_EQ(keys.size(), 1u) << c.token;
+    EXPECT_EQ(keys[0].name, c.name) << c.token;
+    EXPECT_EQ(keys[0].timing, c.timing) << c.token;
+    EXPECT_DOUBLE_EQ(keys[0].wait_seconds, c.seconds) << c.token;
+  }
+}
+
 TEST(KeyScript, RejectsBadTokensNamingThem) {
-  for (const std::string bad : {"Enterr", "ab", "Up@", "Up@-1", "Up@1x", "Esc@nan", "é"}) {
+  for (const std::string bad : {"Enterr", "ab", "Up@", "Up@-1", "Up@1x", "Esc@nan", "é",
+                                "Up@=", "Up@+", "Up@=-1", "Up@+=1", "Up@=+1", "Up@=1e6"}) {
     std::string error;
     EXPECT_FALSE(ParseKeyScript("Enter " + bad, &error)) << bad;
     EXPECT_NE(error.find(bad.substr(0, 2)), std::string::npos) << error;
@@ -77,6 +98,31 @@ TEST(Session, DeliversEachKeyAfterItsWaitOfUnansweredPolls) {
   EXPECT_EQ(key, "b");
   EXPECT_NEAR(SecondsUntilKey(con, &key), 0.0, 0.01);
   EXPECT_EQ(key, "\x1b");
+}
+
+// A timed key comes at its moment even while the program waits without asking for keys, and
+// ends a WaitSeconds pause; a key after it counts from its delivery.
+TEST(Session, DeliversTimedKeysAtTheirMomentsWhetherAskedOrNot) {
+  RunOptions options;
+  options.keys = Script("a@=2 b@+0.5 c@0.25");
+  Session session(options);
+  Console con;
+  con.SetHost(&session);
+  con.WaitSeconds(5);
+  EXPECT_NEAR(con.seconds(), 2.0, 1.0 / 70);
+  EXPECT_EQ(con.PollKey(), "a");
+  const double a_came = con.seconds();
+  const auto clock_wait_until = [&](double seconds) {
+    while (con.seconds() < seconds) con.ClockSeconds();
+  };
+  clock_wait_until(a_came + 0.45);
+  EXPECT_EQ(con.keys_waiting(), 0u);
+  clock_wait_until(a_came + 0.55);
+  EXPECT_EQ(con.keys_waiting(), 1u);
+  EXPECT_EQ(con.PollKey(), "b");
+  std::string key;
+  EXPECT_NEAR(SecondsUntilKey(con, &key), 0.25, 0.01);
+  EXPECT_EQ(key, "c");
 }
 
 TEST(Session, StopsWhenTheScriptIsUsedUpAndTheProgramWaitsASixtySeconds) {
