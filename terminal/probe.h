@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "terminal/keys.h"
-#include "terminal/screen.h"
+#include "keys.h"
+#include "screen.h"
 
 namespace kx {
 

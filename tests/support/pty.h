@@ -117,6 +117,8 @@ class PtyProcess {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         status_ = status;
+        while (ReadSome(0)) {
+        }  // what it wrote last
         break;
       }
       if (RemainingMs() == 0) {
