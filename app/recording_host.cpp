@@ -1,6 +1,8 @@
 #include "app/recording_host.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/machine.h"
 #include "demo/demo.h"
@@ -58,25 +60,30 @@ int RunHeadlessRecording(const RunOptions& options) {
   const StopSignals stop_signals;
   Recording recording(options.record);
   int code = 0;
+  int ended = 0;
   std::string message;
+  std::vector<std::string> notices;
   {
     RecordingHost host(options, recording);
     con.SetHost(&host);
     host.Begin(con);
     code = RunDemonstration(con, &message);
-    host.Finish(con);
     con.SetHost(nullptr);
+    ended = FinishOutputs(host, machine, code, notices);
   }
   if (!recording.Finish(con, &error)) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
     return 1;
   }
-  if (code == 3 && !message.empty())
+  if ((ended == 3 || code == kOutputFailed) && !message.empty())
     std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
+  for (const std::string& notice : notices) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
+  }
   if (code == 255 && !message.empty()) {
     std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), con.scene());
   }
-  return code;
+  return ended;
 }
 
 LiveRecording::LiveRecording(const RunOptions& options, LiveView& view) {
