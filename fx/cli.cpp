@@ -138,14 +138,11 @@ void CheckRecording(const Raw& raw, Options& options) {
     options.record.size = *size;
   }
   if (options.record.files.empty()) return;
-  if (options.frontend == Frontend::kTerminal || options.frontend == Frontend::kWindow ||
-      options.inline_rows) {
-    throw UsageError(
-        "--record plays headless, as fast as the machine goes: leave out "
-        "--frontend and --inline");
-  }
   if (options.loop) throw UsageError("--loop cannot be used with --record: a recording ends");
-  options.frontend = Frontend::kHeadless;
+  // Unless a view is asked for, a recording plays headless, as fast as the machine goes.
+  if (options.frontend == Frontend::kAuto && !options.inline_rows) {
+    options.frontend = Frontend::kHeadless;
+  }
   options.record.title = std::string("kelvorantix-fx ") + options.effect->name;
   std::string error;
   if (!CheckRecordOptions(options.record, &error)) throw UsageError(error);
@@ -195,8 +192,8 @@ void Describe(CLI::App& app, Raw& raw, Options& options) {
   app.add_option("--dump", options.dump_dir, "Write DIR/final.png and DIR/final.txt at the end")
       ->type_name("DIR");
   app.add_option("--record", options.record.files,
-                 "Record the effect headless to FILE (.mp4, .webm, .gif, .wav or .cast); may "
-                 "be given more than once")
+                 "Record the effect to FILE (.mp4, .webm, .gif, .wav or .cast), headless unless "
+                 "--frontend or --inline asks for a view; may be given more than once")
       ->type_name("FILE")
       ->allow_extra_args(false);
   app.add_option("--record-size", raw.record_size, "Size of recorded pictures, WxH (640x480)");

@@ -92,6 +92,29 @@ int PlayHeadless(kx::Console& con, const Options& options) {
   return code;
 }
 
+// The recordings of a live run take each frame as the view shows it.
+class LiveRecording {
+ public:
+  LiveRecording(const Options& options, kx::LiveView& view) {
+    if (options.record.files.empty()) return;
+    recording_.emplace(options.record);
+    view.SetFrameObserver([this](const kx::Console& con) {
+      recording_->Observe(con);
+      if (recording_->failed()) throw kx::StopRun{1, recording_->error()};
+    });
+  }
+  // The run's exit code, or 1 when a file could not be written.
+  int Finish(kx::Console& con, int code) {
+    std::string error;
+    if (!recording_ || recording_->Finish(con, &error)) return code;
+    Say(error);
+    return 1;
+  }
+
+ private:
+  std::optional<kx::Recording> recording_;
+};
+
 // The exit code, or nullopt with the reason when no window can be opened.
 std::optional<int> PlayInWindow(kx::Console& con, const Options& options, std::string* error) {
   const auto view = kx::WindowView::Open(
@@ -99,7 +122,8 @@ std::optional<int> PlayInWindow(kx::Console& con, const Options& options, std::s
       error);
   if (!view) return std::nullopt;
   if (!view->sound_notice().empty()) Say(view->sound_notice());
-  return Play(con, options, *view, {});
+  LiveRecording recording(options, *view);
+  return recording.Finish(con, Play(con, options, *view, {}));
 }
 
 // The text may have come through standard input; the keys then come from the terminal
@@ -142,7 +166,8 @@ std::optional<int> PlayInTerminal(kx::Console& con, const Options& options, std:
   }
   auto view = kx::TerminalView::Open(view_options, error);
   if (!view) return std::nullopt;
-  const int code = Play(con, options, *view, hold);
+  LiveRecording recording(options, *view);
+  const int code = recording.Finish(con, Play(con, options, *view, hold));
   const std::vector<std::string> notices = view->notices();
   view.reset();  // the terminal back as it was, before anything is told
   for (const std::string& notice : notices) Say(notice);

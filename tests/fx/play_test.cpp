@@ -172,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"too_wide_for_big_letters", {"bigfont", std::string(41, 'x')}, "", "does not fit"},
         Refusal{"loop_headless", {"center", "--loop", "x"}, "", "--loop"},
         Refusal{"record_unknown_kind", {"center", "--record", "x.avi", "x"}, "", "x.avi"},
+        Refusal{"record_a_loop", {"center", "--record", "x.gif", "--loop", "x"}, "", "--loop"},
         Refusal{"inline_graphics", {"bigfont", "--inline", "x"}, "", "needs the whole screen"},
         Refusal{
             "inline_headless", {"center", "--inline", "x"}, "", "--inline plays in the terminal"}),

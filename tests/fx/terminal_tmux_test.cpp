@@ -127,8 +127,8 @@ TEST(FxInTerminal, FullScreenUsesTheAlternateScreenAndGivesTheShellBack) {
   ShellPane pane("full", 26);
   ASSERT_TRUE(WaitFor([&] { return pane.Text().find('$') != std::string::npos; }));
   pane.Type("stty -g >" + (dir / "before") + "; " + Fx() +
-            " center --hold 2 --mute 'Hello World'; echo \"fin\"\"ished $?\"; stty -g >" +
-            (dir / "after"));
+            " center --frontend terminal --hold 2 --mute --record " + (dir / "shown.cast") +
+            " 'Hello World'; echo \"fin\"\"ished $?\"; stty -g >" + (dir / "after"));
   ASSERT_TRUE(WaitFor([&] { return pane.AlternateScreen(); }));
   EXPECT_TRUE(WaitFor([&] { return pane.Text().find("Hello World") != std::string::npos; }));
   ASSERT_TRUE(WaitFor([&] { return pane.Text().find("finished ") != std::string::npos; }));
@@ -137,6 +137,10 @@ TEST(FxInTerminal, FullScreenUsesTheAlternateScreenAndGivesTheShellBack) {
   EXPECT_EQ(pane.Text().find("Hello World'"), pane.Text().find("Hello World"))
       << "only the typed command holds the text on the normal screen";
   EXPECT_EQ(ReadFile(dir.path() / "before"), ReadFile(dir.path() / "after"));
+  // What the view showed, recorded live.
+  const std::string cast = ReadFile(dir.path() / "shown.cast");
+  EXPECT_EQ(cast.rfind("{\"version\": 2", 0), 0u) << cast.substr(0, 80);
+  EXPECT_NE(cast.find("Hello World"), std::string::npos);
 }
 
 }  // namespace
