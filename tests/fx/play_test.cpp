@@ -50,7 +50,7 @@ std::string At(const std::vector<std::u32string>& rows, int row, int column, std
 struct Placement {
   const char* effect;
   std::vector<std::string> extra;
-  bool text_stays;  // the final screen holds the lines where the effect put them
+  bool text_stays;  // the final screen holds the lines where the effect put them, else blank
 };
 
 void PrintTo(const Placement& c, std::ostream* out) {
@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"shoot", {}, true}, Placement{"marquee", {}, true},
                       Placement{"box", {}, true}, Placement{"credits", {}, true},
                       Placement{"fill", {}, true}, Placement{"open", {}, true},
-                      Placement{"slide", {}, true}, Placement{"split", {}, false}),
+                      Placement{"slide", {}, true}, Placement{"split", {}, false},
+                      Placement{"fade", {}, false}),
     [](const auto& info) { return std::string(info.param.effect); });
 
 TEST(Effects, TickerRunsTheLinesThroughItsRow) {
