@@ -155,7 +155,10 @@ void VideoWriter::OpenVideo(VideoKind kind) {
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
   if (mp4) {
-    av_dict_set(&options, "preset", "veryfast", 0);
+    // Larger pictures cost x264 in proportion; its next faster setting keeps them at
+    // several times real time.
+    const bool large = scaler_.width() * scaler_.height() > 640 * 480;
+    av_dict_set(&options, "preset", large ? "superfast" : "veryfast", 0);
     av_dict_set(&options, "crf", "33", 0);
     // Rate control by frame count, not time stamps: a frame that stays long on the screen
     // would otherwise get many more bits, and most frames of a text screen stay long.

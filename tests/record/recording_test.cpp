@@ -312,6 +312,43 @@ TEST(Recording, CastReplaysToTheMachinesLastScreen) {
   }
 }
 
+struct SizeCase {
+  std::string file;
+  int width;
+  int height;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+  *out << c.file << " " << c.width << "x" << c.height;
+}
+
+class RecordedSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(RecordedSize, LargePicturesKeepTheirSizeAndLength) {
+  const TempDir dir("size");
+  std::vector<std::string> args = kRun;
+  args.insert(args.end(),
+              {"--record", dir / GetParam().file, "--record-size",
+               std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height)});
+  const auto result = test::RunDemo(args, 240);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  int frames = 0;
+  const auto decoded = test::Decode(dir / GetParam().file, [&](const test::DecodedFrame& frame) {
+    EXPECT_EQ(frame.width, GetParam().width);
+    EXPECT_EQ(frame.height, GetParam().height);
+    ++frames;
+  });
+  EXPECT_GT(frames, 10);
+  EXPECT_NEAR(decoded.duration, 11.44, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RecordedSize,
+                         testing::Values(SizeCase{"a.mp4", 1920, 1440},
+                                         SizeCase{"a.gif", 1280, 960}),
+                         [](const auto& info) {
+                           return info.param.file.substr(2) + std::to_string(info.param.width);
+                         });
+
 // ------------------------------------------------------------------ refusals and faults
 
 std::vector<std::string> Names(const fs::path& dir) {
