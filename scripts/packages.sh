@@ -11,10 +11,14 @@ KX_BUILD_PACKAGES=(
   console-data help2man
 )
 
+# What the fuzzers need: clang with libFuzzer and its sanitizer run-times.
+KX_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 # What the tests and benchmarks need besides.
 KX_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libswscale-dev
   xvfb xauth xdotool imagemagick tmux procps git dpkg-dev
+  "${KX_FUZZ_PACKAGES[@]}"
 )
 
 # What the web page's build and its tests under Node and in Chromium need besides (scripts/web).
