@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "console/shown_text.h"
 #include "fx/options.h"
 #include "fx/text.h"
 
@@ -55,7 +56,8 @@ int ParseColour(const std::string& option, const std::string& text) {
     used = 0;
   }
   if (used != text.size() || value < 0 || value > 15) {
-    throw UsageError(option + ": '" + text + "' is not a colour (0 to 15, or a name such as " +
+    throw UsageError(option + ": '" + ShownText(text) +
+                     "' is not a colour (0 to 15, or a name such as " +
                      "black, blue, yellow or white)");
   }
   return value;
@@ -82,7 +84,8 @@ const Effect& ChooseEffect(Raw& raw) {
   const std::string name = raw.words.front();
   raw.words.erase(raw.words.begin());
   const Effect* effect = FindEffect(Lower(name));
-  if (!effect) throw UsageError("unknown effect '" + name + "' (kelvorantix-fx --list shows them)");
+  if (!effect)
+    throw UsageError("unknown effect '" + ShownText(name) + "' (kelvorantix-fx --list shows them)");
   return *effect;
 }
 
@@ -108,7 +111,10 @@ Options Finish(Raw& raw, std::istream& input, bool input_is_terminal) {
   Options options;
   options.effect = &ChooseEffect(raw);
   const auto speed = ParseSpeed(raw.speed);
-  if (!speed) throw UsageError("--speed: '" + raw.speed + "' is not xt, at, 386, max or a factor");
+  if (!speed) {
+    throw UsageError("--speed: '" + ShownText(raw.speed) +
+                     "' is not xt, at, 386, max or a factor from 0.01 to 100");
+  }
   options.speed = *speed;
   options.frontend = FrontendFrom(raw.frontend);
   options.hold = raw.hold;
@@ -132,7 +138,7 @@ void CheckRecording(const Raw& raw, Options& options) {
   if (!raw.record_size.empty()) {
     const auto size = ParseRecordSize(raw.record_size);
     if (!size) {
-      throw UsageError("--record-size: '" + raw.record_size +
+      throw UsageError("--record-size: '" + ShownText(raw.record_size) +
                        "' is not WIDTHxHEIGHT with even sizes from 16 to 3840");
     }
     options.record.size = *size;
@@ -176,7 +182,8 @@ void Describe(CLI::App& app, Raw& raw, Options& options) {
   app.add_option("--back", raw.back, "Background colour: 0 to 15 or a name (default blue)");
   app.add_option("--columns", raw.columns, "Text screen width")->check(CLI::IsMember({40, 80}));
   app.add_option("--rows", raw.rows, "Text screen height")->check(CLI::IsMember({25, 43}));
-  app.add_option("--speed", raw.speed, "Machine speed: xt, at, 386, max or a factor of at");
+  app.add_option("--speed", raw.speed,
+                 "Machine speed: xt, at, 386, max or a factor of at from 0.01 to 100");
   app.add_flag("--loop", options.loop, "Play the effect again and again until a key");
   app.add_option("--hold", raw.hold,
                  "Seconds the final screen stays (default: until a key in full screen, none "
@@ -247,8 +254,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
     return parsed;
   } catch (const CLI::Success& e) {  // --help or --version
     *exit_code = app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "kelvorantix-fx: %s\n", e.what());
+  } catch (const CLI::ParseError& e) {  // its messages quote the command line
+    std::fprintf(stderr, "kelvorantix-fx: %s\n", ShownText(e.what(), 200).c_str());
     *exit_code = 2;
   } catch (const UsageError& e) {
     std::fprintf(stderr, "kelvorantix-fx: %s\n", e.what());

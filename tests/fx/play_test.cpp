@@ -162,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"unknown_effect", {"sparkle", "x"}, "", "unknown effect 'sparkle'"},
         Refusal{"no_effect", {}, "", "no effect"},
+        Refusal{"control_bytes_shown_escaped", {"\x1b[2J", "x"}, "", "unknown effect '\\x1b[2J'"},
         Refusal{"bad_colour_name", {"center", "--fore", "purple", "x"}, "", "'purple'"},
         Refusal{"colour_out_of_range", {"center", "--back", "16", "x"}, "", "'16'"},
         Refusal{"bad_columns", {"center", "--columns", "50", "x"}, "", "--columns"},
