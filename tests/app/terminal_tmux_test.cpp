@@ -12,33 +12,26 @@
 
 #include "console/cp437.h"
 #include "support/process.h"
+#include "support/shell.h"
 #include "terminal/screen.h"
 
 namespace kx {
 namespace {
 
 using test::ReadFile;
+using test::ShellOutput;
 using test::ShellQuote;
 using test::TempDir;
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
-void Sleep(int ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using test::WaitFor;
 
 // Every demo in a pane is bounded by this, in case a test loses track of it. It must outlast
 // the waits of the slowest test: on a loaded machine under the sanitizers they stretch well
 // beyond a minute, and a demo ended beneath a test passes for one that ended by itself.
 const std::string kGuard = "timeout --foreground -k 2 240 ";
+
+void Sleep(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // One tmux server of our own, so that nothing else's sessions are touched.
 class Tmux {
@@ -84,7 +77,7 @@ class Tmux {
   }
   std::string Title() const { return Command("display -p -t kx '#{pane_title}'"); }
   std::string Command(const std::string& args) const {
-    return Shell("timeout 10 tmux -L " + socket_ + " -f /dev/null " + args);
+    return ShellOutput("tmux -L " + socket_ + " -f /dev/null " + args);
   }
   std::string Capture() const { return Command("capture-pane -e -N -p -t kx"); }
   std::string Text() const { return Command("capture-pane -p -t kx"); }
@@ -94,16 +87,6 @@ class Tmux {
   static inline int count_ = 0;
   std::string socket_;
 };
-
-// Waits up to seconds for a condition, checking every 100 ms.
-template <class F>
-bool WaitFor(F done, double seconds = 20) {
-  for (int i = 0; i < seconds * 10; ++i) {
-    if (done()) return true;
-    Sleep(100);
-  }
-  return done();
-}
 
 // A pane's cells as capture-pane -e shows them.
 struct PaneCell {
@@ -396,7 +379,7 @@ TEST_P(TerminalRestored, AfterEveryWayOut) {
   if (*c.keys != '\0') tmux.Keys(c.keys);
   if (c.signal != 0) {
     // The pane's job is the timeout guard; the demo is its child.
-    const std::string demo = Shell("pgrep -P " + ReadFile(dir / "pid"));
+    const std::string demo = ShellOutput("pgrep -P " + ReadFile(dir / "pid"));
     ASSERT_FALSE(demo.empty());
     ::kill(std::stoi(demo), c.signal);
   }
@@ -560,8 +543,8 @@ TEST(TerminalInTmuxJob, TitlePauseSuspendAndResume) {
   EXPECT_EQ(tmux.Command("display -p -t kx '#{alternate_on} #{cursor_flag}'"), "0 1\n");
   EXPECT_EQ(tmux.Title(), "kx-shell\n");
   // The script's child is the timeout guard; the demo is its child.
-  const std::string guard = FirstLine(Shell("pgrep -P " + FirstLine(ReadFile(dir / "pid"))));
-  const std::string demo = FirstLine(Shell("pgrep -P " + guard));
+  const std::string guard = FirstLine(ShellOutput("pgrep -P " + FirstLine(ReadFile(dir / "pid"))));
+  const std::string demo = FirstLine(ShellOutput("pgrep -P " + guard));
   ASSERT_FALSE(demo.empty());
   EXPECT_EQ(ProcessState(demo), "T");
 

@@ -10,33 +10,16 @@
 #include <thread>
 
 #include "support/process.h"
+#include "support/shell.h"
 
 namespace kx {
 namespace {
 
 using test::ReadFile;
+using test::ShellOutput;
 using test::ShellQuote;
 using test::TempDir;
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(("timeout 10 " + command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
-template <class F>
-bool WaitFor(F done, int seconds = 20) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < until) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return done();
-}
+using test::WaitFor;
 
 // A tmux server of its own running the example in an 80 x 25 pane; the pane's shell records
 // the terminal's modes before and after, the exit code and the example's process id.
@@ -54,11 +37,11 @@ class Pane {
   }
   ~Pane() { Command("kill-server"); }
   std::string Command(const std::string& args) const {
-    return Shell("tmux -L " + socket_ + " -f /dev/null " + args);
+    return ShellOutput("tmux -L " + socket_ + " -f /dev/null " + args);
   }
   std::string Text() const { return Command("capture-pane -p -t kx"); }
   // The example itself: the pane's job is the timeout guard, the example its child.
-  int Pid() const { return std::stoi(Shell("pgrep -P " + ReadFile(dir_ / "pid"))); }
+  int Pid() const { return std::stoi(ShellOutput("pgrep -P " + ReadFile(dir_ / "pid"))); }
 
  private:
   const TempDir& dir_;

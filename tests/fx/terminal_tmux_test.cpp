@@ -10,33 +10,16 @@
 #include <thread>
 
 #include "support/process.h"
+#include "support/shell.h"
 
 namespace kx {
 namespace {
 
 using test::ReadFile;
+using test::ShellOutput;
 using test::ShellQuote;
 using test::TempDir;
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
-// Waits up to `seconds` for a condition, looking every 100 ms.
-template <class F>
-bool WaitFor(F done, double seconds = 30) {
-  for (int i = 0; i < seconds * 10; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return done();
-}
+using test::WaitFor;
 
 // A tmux server of its own running one interactive shell in a pane of 80 columns.
 class ShellPane {
@@ -59,7 +42,7 @@ class ShellPane {
     return Command("display -p -t kx '#{alternate_on}'").starts_with("1");
   }
   std::string Command(const std::string& args) const {
-    return Shell("timeout 10 tmux -L " + socket_ + " -f /dev/null " + args);
+    return ShellOutput("tmux -L " + socket_ + " -f /dev/null " + args);
   }
 
  private:
@@ -101,7 +84,7 @@ std::size_t LineWith(const std::vector<std::string>& lines, const std::string& t
 TEST(FxInTerminal, InlineLeavesTheLastFrameOnTheNormalScreenWithThePromptBelow) {
   const TempDir dir("fx-inline");
   ShellPane pane("inline", 24);  // the usual size, smaller than the screen
-  ASSERT_TRUE(WaitFor([&] { return pane.Text().find('$') != std::string::npos; }));
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find('$') != std::string::npos; }, 30));
   pane.Type("stty -g >" + (dir / "before") + "; printf 'Hello\\nWorld\\n' | " + Fx() +
             " teletype --inline --mute; echo \"fin\"\"ished $?\"; stty -g >" + (dir / "after"));
   bool alternate = false;
@@ -125,7 +108,7 @@ TEST(FxInTerminal, InlineLeavesTheLastFrameOnTheNormalScreenWithThePromptBelow) 
 TEST(FxInTerminal, FullScreenUsesTheAlternateScreenAndGivesTheShellBack) {
   const TempDir dir("fx-full");
   ShellPane pane("full", 26);
-  ASSERT_TRUE(WaitFor([&] { return pane.Text().find('$') != std::string::npos; }));
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find('$') != std::string::npos; }, 30));
   pane.Type("stty -g >" + (dir / "before") + "; " + Fx() +
             " center --frontend terminal --hold 2 --mute --record " + (dir / "shown.cast") +
             " 'Hello World'; echo \"fin\"\"ished $?\"; stty -g >" + (dir / "after"));
