@@ -337,7 +337,7 @@ class WindowTest : public ::testing::Test {
           id = Shell(display_, "xdotool search --name \"" + title + "\" | head -1");
           return !id.empty() || !demo_->running();
         },
-        30s);
+        120s);  // the scenes before run unseen first: slow under the sanitizers on two cores
     return id.empty() ? 0 : std::stoul(id);
   }
 
