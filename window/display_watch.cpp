@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace kx {
@@ -27,8 +28,9 @@ int TellError(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
   char text[160] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
-  std::fprintf(stderr, "kelvorantix-demo: the display refused a request (%s, request %d)\n", text,
-               error->request_code);
+  // The view serves any program, so the line names whichever one runs it.
+  std::fprintf(stderr, "%s: the display refused a request (%s, request %d)\n",
+               program_invocation_short_name, text, error->request_code);
   return 0;
 }
 
