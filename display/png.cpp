@@ -41,18 +41,28 @@ Picture ScalePicture(const Picture& picture, int scale) {
   return out;
 }
 
+namespace {
+
+// libpng's description of an 8-bit RGB picture, for writing it out.
+png_image RgbImage(const Picture& picture) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGB;
+  return image;
+}
+
+}  // namespace
+
 bool WritePng(const std::string& path, const Picture& picture, std::string* error, int scale) {
   if (!Valid(picture)) {
     Report(error, "the picture has no pixels or the wrong number of bytes");
     return false;
   }
   const Picture scaled = ScalePicture(picture, scale);
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(scaled.width);
-  image.height = static_cast<png_uint_32>(scaled.height);
-  image.format = PNG_FORMAT_RGB;
+  png_image image = RgbImage(scaled);
   const int ok = png_image_write_to_file(&image, path.c_str(), 0, scaled.rgb.data(), 0, nullptr);
   if (!ok) {
     Report(error, "cannot write " + path + ": " + image.message);
@@ -69,12 +79,7 @@ bool EncodePng(const Picture& picture, std::vector<uint8_t>& bytes, std::string*
     return false;
   }
   const Picture scaled = ScalePicture(picture, scale);
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(scaled.width);
-  image.height = static_cast<png_uint_32>(scaled.height);
-  image.format = PNG_FORMAT_RGB;
+  png_image image = RgbImage(scaled);
   png_alloc_size_t size = 0;
   // The first call finds the size, the second fills the bytes.
   if (png_image_write_to_memory(&image, nullptr, &size, 0, scaled.rgb.data(), 0, nullptr)) {
