@@ -71,6 +71,8 @@ TEST(BreakKeys, MoreBreaksAfterTheRestoreStillEndWith130) {
     demo.FillErrorPipe();
     demo.Write("\x03");
     ASSERT_TRUE(demo.WaitForOutput(kLeaveAlternateScreen));
+    // The modes come back just after the screen; a press before them would be flushed.
+    ASSERT_TRUE(demo.WaitForCookedModes());
     const std::size_t restored = demo.output().size();
     // The terminal echoes each press once it has sent its signal; each is typed after the
     // echo of the one before.

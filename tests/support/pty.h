@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,6 +100,18 @@ class PtyProcess {
       if (!ReadSome(RemainingMs())) return false;
     }
     return true;
+  }
+
+  // Waits until the terminal turns break keys into signals and echoes what is typed again,
+  // that is until the program has given it back; false at the time limit.
+  bool WaitForCookedModes() {
+    constexpr tcflag_t kCooked = ISIG | ECHO;
+    for (;;) {
+      termios modes{};
+      if (::tcgetattr(master_, &modes) == 0 && (modes.c_lflag & kCooked) == kCooked) return true;
+      if (RemainingMs() == 0) return false;
+      if (!ReadSome(std::min(RemainingMs(), 5))) ::poll(nullptr, 0, 5);
+    }
   }
 
   void Write(std::string_view bytes) {
