@@ -5,13 +5,12 @@
 #include "effects/boxes_support.h"
 #include "effects/effects.h"
 #include "support/machine.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
 
-using boxes_test::Codes;
 using boxes_test::FatalKindOf;
-using boxes_test::OpRecorder;
 using test::AttrAt;
 using test::CharAt;
 
@@ -100,38 +99,36 @@ TEST_F(BoxShadowTest, EveryStyleShadesExactlyTheStripsOfItsCorner) {
 }
 
 TEST_F(BoxShadowTest, PlacesAndColoursEachCellEvenWhenTheStyleWritesNothing) {
-  OpRecorder recorder;
-  con.SetTracer(&recorder);
+  test::OpRecorder recorder(con);
   ShadowArgs a;
   a.ShadowNo = 4;
   Cast(con, a);
   // 11 cells of the horizontal strip, 4 rows of the vertical one.
   EXPECT_EQ(recorder.Count("LocateCursor"), 11 + 4);
   EXPECT_EQ(recorder.Count("SetColors"), 11 + 4 + 1);
-  EXPECT_EQ(recorder.Only({"PutText"}).size(), 11u + 2 * 4u);
-  for (const std::string& op : recorder.Only({"PutText"})) EXPECT_EQ(op, "PutText(\"\")");
+  EXPECT_EQ(recorder.Lines({"PutText"}).size(), 11u + 2 * 4u);
+  for (const std::string& op : recorder.Lines({"PutText"})) EXPECT_EQ(op, "PutText(\"\")");
 }
 
 TEST_F(BoxShadowTest, SeeThroughReadsEachCellAtTheCursorAsItAdvances) {
-  OpRecorder recorder;
   ShadowArgs a;
   a.ShadowNo = 2, a.InRows = 0, a.InClms = -1;  // one horizontal cell, one vertical row
   const int corner = CharAt(con, 15, 22);
   const int left = CharAt(con, 11, 31), right = CharAt(con, 11, 32);
-  con.SetTracer(&recorder);
+  test::OpRecorder recorder(con);
   Cast(con, a);
   const std::vector<std::string> expected = {
       "LocateCursor(15,22)", "SetColors(8,0)",
       "CursorRow()",         "CursorColumn()",
-      "ScreenCharAt(15,22)", "PutText(" + Codes(Chr(corner)) + ")",
+      "ScreenCharAt(15,22)", "PutText(\"" + Chr(corner) + "\")",
       "LocateCursor(11,31)", "SetColors(8,0)",
       "CursorRow()",         "CursorColumn()",
-      "ScreenCharAt(11,31)", "PutText(" + Codes(Chr(left)) + ")",
+      "ScreenCharAt(11,31)", "PutText(\"" + Chr(left) + "\")",
       "CursorRow()",         "CursorColumn()",
-      "ScreenCharAt(11,32)", "PutText(" + Codes(Chr(right)) + ")",
+      "ScreenCharAt(11,32)", "PutText(\"" + Chr(right) + "\")",
       "SetColors(7,0)",
   };
-  EXPECT_EQ(recorder.ops, expected);
+  EXPECT_EQ(recorder.Lines(), expected);
 }
 
 TEST_F(BoxShadowTest, SeeThroughOverAControlCodePerformsItInsteadOfRedrawing) {

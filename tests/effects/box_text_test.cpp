@@ -3,12 +3,12 @@
 #include "effects/boxes_support.h"
 #include "effects/effects.h"
 #include "support/machine.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
 
 using boxes_test::FatalKindOf;
-using boxes_test::OpRecorder;
 using test::AttrAt;
 using test::CharAt;
 
@@ -85,13 +85,11 @@ TEST_F(BoxTextTest, CentringLeansHalfACellRight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     boxes_test::PaintCells(con, 0x07);
-    OpRecorder recorder;
-    con.SetTracer(&recorder);
+    test::OpRecorder recorder(con);
     TextArgs a;
     a.Add(0x1E, c.line);
     Place(con, a);
-    con.SetTracer(nullptr);
-    EXPECT_EQ(recorder.Only({"LocateCursor"}),
+    EXPECT_EQ(recorder.Lines({"LocateCursor"}),
               std::vector<std::string>{"LocateCursor(13," + std::to_string(c.column) + ")"});
   }
 }
@@ -126,18 +124,17 @@ TEST_F(BoxTextTest, CentredLinesRoundTheForegroundLeftLinesTruncateIt) {
 }
 
 TEST_F(BoxTextTest, EachLineIsColouredPlacedThenWritten) {
-  OpRecorder recorder;
   TextArgs a;
   a.TextPos = "SL";
   a.Add(0x2F, "ab");
   a.Add(0x13, "c");
-  con.SetTracer(&recorder);
+  test::OpRecorder recorder(con);
   Place(con, a);
   const std::vector<std::string> expected = {
-      "SetColors(2,15)",    "LocateCursor(14,8)", "PutText(\"97 98\")", "SetColors(1,3)",
-      "LocateCursor(15,8)", "PutText(\"99\")",    "SetColors(7,0)",
+      "SetColors(2,15)",    "LocateCursor(14,8)", "PutText(\"ab\")", "SetColors(1,3)",
+      "LocateCursor(15,8)", "PutText(\"c\")",     "SetColors(7,0)",
   };
-  EXPECT_EQ(recorder.ops, expected);
+  EXPECT_EQ(recorder.Lines(), expected);
 }
 
 TEST_F(BoxTextTest, EmptiesBothArraysAndClearsTheArguments) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "effects/effects.h"
-#include "op_log.h"
 #include "support/machine.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(CenterPrintTest, StartCellRoundsTheHalfDown) {
 }
 
 TEST_F(CenterPrintTest, DownAColumnPlacesEachCharacterThenMovesOn) {
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   CenterCall call;
   call.direction = "V";
   call.text = "abc";
@@ -92,7 +92,7 @@ TEST_F(CenterPrintTest, DownAColumnPlacesEachCharacterThenMovesOn) {
   const std::vector<std::string> expected = {
       "SetColors(14,1)", "LocateCursor(12,7)", "PutText(\"a\")", "LocateCursor(13,7)",
       "PutText(\"b\")",  "LocateCursor(14,7)", "PutText(\"c\")", "SetColors(7,0)"};
-  EXPECT_EQ(log.Script({"SetColors", "LocateCursor", "PutText"}), expected);
+  EXPECT_EQ(recorder.Lines({"SetColors", "LocateCursor", "PutText"}), expected);
 }
 
 TEST_F(CenterPrintTest, EmptyTextOnlyPlacesTheCursor) {
@@ -126,12 +126,12 @@ TEST_F(CenterPrintTest, ModeLetterChoosesWhichColoursAreSet) {
 }
 
 TEST_F(CenterPrintTest, UnknownDirectionWritesNothingButStillReturnsClean) {
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   CenterCall call;
   call.direction = "h";
   call.text = "nothing";
   call.Run(con);
-  EXPECT_EQ(log.Script({"LocateCursor", "PutText"}), std::vector<std::string>{});
+  EXPECT_EQ(recorder.Lines({"LocateCursor", "PutText"}), std::vector<std::string>{});
   EXPECT_EQ(call.text, "");
   EXPECT_EQ(con.fore(), 7);
   EXPECT_EQ(con.back(), 0);

@@ -1,18 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "effects/conventions.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
-
-class CountClockReads : public Tracer {
- public:
-  void Record(double, std::string_view op, const std::vector<TraceValue>&,
-              const TraceValue&) override {
-    if (op == "ClockSeconds") ++reads;
-  }
-  int reads = 0;
-};
 
 Console MachineAt(double clock) {
   ConsoleOptions options;
@@ -22,14 +14,13 @@ Console MachineAt(double clock) {
 
 TEST(Delay, ZeroReadsNoClockAndNegativeReadsTwice) {
   Console con = MachineAt(100);
-  CountClockReads reads;
-  con.SetTracer(&reads);
+  test::OpRecorder recorder(con);
   float seconds = 0;
   Delay(con, seconds);
-  EXPECT_EQ(reads.reads, 0);
+  EXPECT_EQ(recorder.Count("ClockSeconds"), 0);
   seconds = -1;
   Delay(con, seconds);
-  EXPECT_EQ(reads.reads, 2);
+  EXPECT_EQ(recorder.Count("ClockSeconds"), 2);
   EXPECT_EQ(seconds, -1);  // Delay leaves its argument alone
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "effects/effects.h"
 #include "effects/pixels.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
@@ -12,25 +14,6 @@ namespace {
 using Palette = std::array<uint8_t, 16>;
 
 constexpr Palette kMode9Default = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-
-// Every step ends in a Delay, whose first clock reading sees the palette the step left; the
-// distinct palettes seen at clock readings are therefore the steps' palettes, in order.
-class StepRecorder : public Tracer {
- public:
-  explicit StepRecorder(const Console& con) : con_(con) {}
-  void Record(double, std::string_view op, const std::vector<TraceValue>&,
-              const TraceValue&) override {
-    if (op == "ClockSeconds") {
-      if (steps.empty() || steps.back() != con_.palette()) steps.push_back(con_.palette());
-      ++clock_reads;
-    }
-  }
-  std::vector<Palette> steps;
-  int clock_reads = 0;
-
- private:
-  const Console& con_;
-};
 
 class FadeOutTest : public ::testing::Test {
  protected:
@@ -40,7 +23,15 @@ class FadeOutTest : public ::testing::Test {
       con_.FillBox(attribute * 40, 0, attribute * 40 + 39, 349, attribute);
     }
     con_.SetColors(14);
-    con_.SetTracer(&recorder_);
+    recorder_.emplace(con_);
+    recorder_->on_op = [this](const test::Op& op) {
+      if (op.name == "ClockSeconds") NoteStep();
+    };
+  }
+  // Every step ends in a Delay, whose first clock reading sees the palette the step left; the
+  // distinct palettes seen at clock readings are therefore the steps' palettes, in order.
+  void NoteStep() {
+    if (steps_.empty() || steps_.back() != con_.palette()) steps_.push_back(con_.palette());
   }
   void ExpectFinalState(float pause) {
     EXPECT_EQ(pause, 0.0f);
@@ -50,16 +41,17 @@ class FadeOutTest : public ::testing::Test {
   }
 
   Console con_;
-  StepRecorder recorder_{con_};
+  std::vector<Palette> steps_;
+  std::optional<test::OpRecorder> recorder_;
 };
 
 TEST_F(FadeOutTest, BrightColoursDimThenEverythingGoesDark) {
   float pause = 0.01f;
   FadeOut(con_, pause);
-  ASSERT_EQ(recorder_.steps.size(), 14u);
+  ASSERT_EQ(steps_.size(), 14u);
   for (int i = 9; i <= 15; ++i) {
     SCOPED_TRACE(i);
-    const Palette& first = recorder_.steps[static_cast<std::size_t>(i - 9)];
+    const Palette& first = steps_[static_cast<std::size_t>(i - 9)];
     for (int entry = 0; entry < 16; ++entry) {
       const auto at = static_cast<std::size_t>(entry);
       const bool bright_done = entry >= 9 && entry <= i;
@@ -67,14 +59,14 @@ TEST_F(FadeOutTest, BrightColoursDimThenEverythingGoesDark) {
       const int expected = bright_done ? entry - 8 : dark_done ? 8 : kMode9Default[at];
       EXPECT_EQ(first[at], expected) << "pass 1, entry " << entry;
     }
-    const Palette& second = recorder_.steps[static_cast<std::size_t>(i - 2)];
+    const Palette& second = steps_[static_cast<std::size_t>(i - 2)];
     EXPECT_EQ(second[static_cast<std::size_t>(i)], 8);
     EXPECT_EQ(second[static_cast<std::size_t>(i - 8)], 0);
   }
   // An attribute 12 pixel, by the fourth step of each pass.
-  EXPECT_EQ(recorder_.steps[3][12], 4);
-  EXPECT_EQ(recorder_.steps[10][12], 8);
-  const Palette& last = recorder_.steps.back();
+  EXPECT_EQ(steps_[3][12], 4);
+  EXPECT_EQ(steps_[10][12], 8);
+  const Palette& last = steps_.back();
   for (int entry = 1; entry < 16; ++entry) {
     if (entry == 8) continue;
     EXPECT_EQ(last[static_cast<std::size_t>(entry)], entry < 8 ? 0 : 8) << entry;
@@ -88,7 +80,7 @@ TEST_F(FadeOutTest, BrightColoursDimThenEverythingGoesDark) {
 TEST_F(FadeOutTest, WithoutPauseReadsNoClockAndEndsTheSame) {
   float pause = 0.0f;
   FadeOut(con_, pause);
-  EXPECT_EQ(recorder_.clock_reads, 0);
+  EXPECT_EQ(recorder_->Count("ClockSeconds"), 0);
   EXPECT_EQ(con_.palette(), kMode9Default);
   ExpectFinalState(pause);
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "effects/effects.h"
-#include "op_log.h"
 #include "support/machine.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
@@ -30,9 +30,9 @@ struct Colors {
 };
 
 // The colours of every pattern, as the routine set them.
-std::vector<Colors> PatternColors(const test::OpLog& log) {
+std::vector<Colors> PatternColors(const test::OpRecorder& recorder) {
   std::vector<Colors> colors;
-  for (const test::Op* op : log.Named("SetColors")) {
+  for (const test::Op* op : recorder.Named("SetColors")) {
     Colors c;
     if (op->args[0].kind == TraceValue::Kind::kInt) c.fore = static_cast<int>(op->args[0].i);
     if (op->args[1].kind == TraceValue::Kind::kInt) c.back = static_cast<int>(op->args[1].i);
@@ -45,7 +45,7 @@ std::vector<Colors> PatternColors(const test::OpLog& log) {
 TEST(FillIt, TextModeOnBlackCoversTheScreenAndClosesWithAnXRow) {
   Console con;
   con.SetColors(7, 0);
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   std::string mode = "T", random_back = "N";
   FillIt(con, mode, random_back);
   for (int row = 1; row <= 24; ++row) {
@@ -54,7 +54,7 @@ TEST(FillIt, TextModeOnBlackCoversTheScreenAndClosesWithAnXRow) {
     EXPECT_EQ(RowText(con, row), expected) << "row " << row;
   }
   EXPECT_EQ(RowText(con, 25), std::string(80, 'X'));
-  const std::vector<Colors> colors = PatternColors(log);
+  const std::vector<Colors> colors = PatternColors(recorder);
   ASSERT_EQ(colors.size(), 192u);
   for (int n = 0; n < 192; ++n) {
     const auto [row, column] = PatternCell(con, n);
@@ -79,10 +79,10 @@ TEST(FillIt, TextModeOnBlackCoversTheScreenAndClosesWithAnXRow) {
 TEST(FillIt, RandomBackgroundIsDrawnBeforeTheForeground) {
   Console con;
   con.SetTextSize(80, 43);
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   Fill(con, "T", "Y");
-  const auto units = log.Named("RandomUnit");
-  const std::vector<Colors> colors = PatternColors(log);
+  const auto units = recorder.Named("RandomUnit");
+  const std::vector<Colors> colors = PatternColors(recorder);
   ASSERT_EQ(colors.size(), 336u);
   ASSERT_EQ(units.size(), 2u * 336);
   bool some_blue = false, some_white = false;
@@ -105,10 +105,10 @@ TEST(FillIt, RandomBackgroundIsDrawnBeforeTheForeground) {
 // Neither "N" nor "Y": the background stays at its starting 0 and only foregrounds are drawn.
 TEST(FillIt, OtherRandomBackKeepsABlackBackground) {
   Console con;
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   Fill(con, "T", "y");
-  EXPECT_EQ(log.Named("RandomUnit").size(), 192u);
-  for (const Colors& c : PatternColors(log)) EXPECT_EQ(c.back, 0);
+  EXPECT_EQ(recorder.Named("RandomUnit").size(), 192u);
+  for (const Colors& c : PatternColors(recorder)) EXPECT_EQ(c.back, 0);
 }
 
 // Graphics mode sets foregrounds only; on the text screen the cells keep the old background.
@@ -116,15 +116,15 @@ TEST(FillIt, GraphicsModeNeverSetsTheBackground) {
   Console con;
   con.SetTextSize(40, 25);
   con.SetColors(7, 2);
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   Fill(con, "G", "Y");
-  const std::vector<Colors> colors = PatternColors(log);
+  const std::vector<Colors> colors = PatternColors(recorder);
   ASSERT_EQ(colors.size(), 96u);
   for (const Colors& c : colors) EXPECT_EQ(c.back, -1);
   EXPECT_EQ(RowText(con, 24), kPattern + kPattern + kPattern + kPattern);
   EXPECT_EQ(RowText(con, 25), std::string(40, 'X'));
   EXPECT_EQ(AttrAt(con, 25, 40), 0x20 + colors.back().fore);
-  const auto script = log.Script({"SetColors", "LocateCursor"});
+  const auto script = recorder.Lines({"SetColors", "LocateCursor"});
   const std::vector<std::string> tail(script.end() - 4, script.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"LocateCursor(25,1)", "SetColors(7,-)",
                                             "LocateCursor(1,1)", "SetColors(7,0)"}));
@@ -134,11 +134,12 @@ TEST(FillIt, UnknownModeOnlyHomesTheCursorAndSeeds) {
   Console con;
   con.LocateCursor(10, 10);
   con.PutText("kept");
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   Fill(con, "t", "N");
   EXPECT_EQ(RowText(con, 10).substr(9, 4), "kept");
-  EXPECT_EQ(log.Script({"LocateCursor", "PutText", "SeedRandom", "SetColors", "RandomUnit"}).size(),
-            3u);  // LocateCursor(1,1), the seed, the closing colours
+  EXPECT_EQ(
+      recorder.Lines({"LocateCursor", "PutText", "SeedRandom", "SetColors", "RandomUnit"}).size(),
+      3u);  // LocateCursor(1,1), the seed, the closing colours
   EXPECT_EQ(con.cursor_row(), 1);
   EXPECT_EQ(con.cursor_column(), 1);
 }

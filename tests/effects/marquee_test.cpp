@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "effects/effects.h"
-#include "op_log.h"
 #include "support/machine.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
@@ -49,11 +49,11 @@ TEST(Marquee, FirstStepOfEachDirection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
     Console con;
-    test::OpLog log(con);
+    test::OpRecorder recorder(con);
     MarqueeCall call;
     call.direction = c.direction;
     call.RunCycles(con, 1);
-    const auto script = log.Script({"LocateCursor", "PutText"});
+    const auto script = recorder.Lines({"LocateCursor", "PutText"});
     ASSERT_EQ(script.size(), 60u);
     EXPECT_EQ(std::vector<std::string>(script.begin(), script.begin() + 12), c.script);
   }
@@ -70,12 +70,12 @@ TEST(Marquee, RowsRunInOppositeDirections) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
     Console con;
-    test::OpLog log(con);
+    test::OpRecorder recorder(con);
     MarqueeCall call;
     call.direction = c.direction;
     call.r_clm = 12;
     call.RunCycles(con, 1);
-    const auto puts = log.Named("PutText");
+    const auto puts = recorder.Named("PutText");
     for (int s = 0; s < 5; ++s) {
       const std::size_t first = static_cast<std::size_t>(s) * 6;  // 2 rows + 2 x 2 sides
       EXPECT_EQ(puts[first]->args[0].s, kLights.substr(c.top_start[s] - 1, 10)) << "step " << s;
@@ -123,11 +123,11 @@ TEST(Marquee, FullWidthRowsKeepTheirLastCellsFromEarlierSteps) {
 TEST(Marquee, KeysWaitingAtTheStartAreDiscarded) {
   Console con;
   for (int i = 0; i < 3; ++i) con.PressKey(test::Enter());
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   MarqueeCall call;
   const int per_cycle = call.LocatesPerCycle();
   call.RunCycles(con, 1);
-  EXPECT_EQ(log.Named("LocateCursor").size(), static_cast<std::size_t>(per_cycle));
+  EXPECT_EQ(recorder.Named("LocateCursor").size(), static_cast<std::size_t>(per_cycle));
   EXPECT_EQ(con.keys_waiting(), 0u);
 }
 
@@ -154,7 +154,7 @@ class LateKeyHost : public Host {
 TEST(Marquee, AKeyPressedDuringACycleEndsItOnlyAfterThatCycle) {
   Console con;
   con.SetTextSize(80, 43);
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   LateKeyHost host(con.seconds() + 0.3);
   con.SetHost(&host);
   MarqueeCall call;
@@ -162,7 +162,7 @@ TEST(Marquee, AKeyPressedDuringACycleEndsItOnlyAfterThatCycle) {
   const int per_cycle = call.LocatesPerCycle();
   call.Run(con);
   con.SetHost(nullptr);
-  const auto polls = log.Named("PollKey");
+  const auto polls = recorder.Named("PollKey");
   ASSERT_GE(polls.size(), 3u);
   const test::Op& last = *polls.back();
   const test::Op& before = *polls[polls.size() - 2];
@@ -171,7 +171,7 @@ TEST(Marquee, AKeyPressedDuringACycleEndsItOnlyAfterThatCycle) {
   EXPECT_GT(host.pressed_at, before.seconds);
   EXPECT_LT(host.pressed_at, last.seconds);
   int locates = 0;
-  for (const test::Op& op : log.ops) {
+  for (const test::Op& op : recorder.ops) {
     if (&op > &before && &op < &last && op.name == "LocateCursor") ++locates;
   }
   EXPECT_EQ(locates, per_cycle);
@@ -216,13 +216,13 @@ TEST(Marquee, UnknownDirectionFailsOnTheSidesOrJustWaits) {
   {
     SCOPED_TRACE("one row: nothing drawn");
     Console con;
-    test::OpLog log(con);
+    test::OpRecorder recorder(con);
     MarqueeCall call;
     call.direction = "X";
     call.b_row = call.t_row;
     call.RunCycles(con, 3);
-    EXPECT_TRUE(log.Named("LocateCursor").empty());
-    EXPECT_EQ(log.Named("PollKey").size(), 5u);  // the empty buffer, three cycles, the key
+    EXPECT_TRUE(recorder.Named("LocateCursor").empty());
+    EXPECT_EQ(recorder.Named("PollKey").size(), 5u);  // the empty buffer, three cycles, the key
     EXPECT_EQ(con.fore(), 7);
   }
 }

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "effects/effects.h"
+#include "effects/marks.h"
 #include "support/machine.h"
-#include "transition_recorder.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
@@ -14,8 +15,8 @@ using test::AttrAt;
 using test::CharAt;
 using test::CharIn;
 using test::ColumnMark;
+using test::OpRecorder;
 using test::RowMark;
-using test::TransitionRecorder;
 
 struct Area {
   int16_t top, left, bottom, right;
@@ -32,7 +33,7 @@ class ClearTest : public ::testing::Test {
     before = con.video_memory();
     con.SetColors(14, 1);
     recorder.reset();
-    recorder = std::make_unique<TransitionRecorder>(con);
+    recorder = std::make_unique<OpRecorder>(con);
   }
 
   void ExpectBlank(const Area& a) {
@@ -64,7 +65,7 @@ class ClearTest : public ::testing::Test {
 
   Console con;
   std::array<uint8_t, Console::kVideoBytes> before{};
-  std::unique_ptr<TransitionRecorder> recorder;
+  std::unique_ptr<OpRecorder> recorder;
 };
 
 // ---- OpenWindow and ScrollClear kind 1 behave alike ----

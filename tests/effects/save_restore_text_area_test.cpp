@@ -6,12 +6,12 @@
 #include "effects/boxes_support.h"
 #include "effects/effects.h"
 #include "support/machine.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
 
 using boxes_test::FatalKindOf;
-using boxes_test::OpRecorder;
 using boxes_test::PaintBytes;
 
 constexpr int kPainted = 8000;  // past the visible page of every grid
@@ -168,8 +168,7 @@ TEST_F(SaveRestoreTest, BadSlotsAndOffsetsBelowZeroAreSubscriptErrors) {
 TEST_F(SaveRestoreTest, ARestoreBeforeAnySaveWritesNothing) {
   PaintBytes(con, kPainted, 3);
   const Video before = con.video_memory();
-  OpRecorder recorder;
-  con.SetTracer(&recorder);
+  test::OpRecorder recorder(con);
   con.SetColors(3, 4);
   Restore(con, 0);
   EXPECT_EQ(recorder.Count("PokeVideo"), 0);

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "effects/effects.h"
 #include "support/machine.h"
-#include "transition_recorder.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
@@ -14,13 +15,21 @@ namespace {
 using test::AttrAt;
 using test::CharAt;
 using test::CharIn;
-using test::TransitionRecorder;
 
 constexpr std::size_t kRollCalls = kCreditRows;
 constexpr std::size_t kClosingCalls = 2 * 14;
 
 int CentredColumn(const char* text) {
   return (40 - static_cast<int>(std::strlen(text))) / 2;
+}
+
+// Row and column of every LocateCursor.
+std::vector<std::pair<int, int>> Placed(const test::OpRecorder& recorder) {
+  std::vector<std::pair<int, int>> placed;
+  for (const test::Op* op : recorder.Named("LocateCursor")) {
+    placed.emplace_back(static_cast<int>(op->args[0].i), static_cast<int>(op->args[1].i));
+  }
+  return placed;
 }
 
 class ScrollCreditsTest : public ::testing::Test {
@@ -33,7 +42,7 @@ class ScrollCreditsTest : public ::testing::Test {
   }
 
   Console con;
-  TransitionRecorder recorder{con};
+  test::OpRecorder recorder{con};
   float pause = 0;
 };
 
@@ -57,15 +66,15 @@ TEST_F(ScrollCreditsTest, RollsEveryRowWithOneSettingOfTheRecordThenClosesTheScr
 TEST_F(ScrollCreditsTest, WritesEachRowCentredOnTheBottomRowInItsColours) {
   Roll(0);
   const CreditRow* table = CreditsTable();
-  ASSERT_EQ(recorder.placed.size(), static_cast<std::size_t>(kCreditRows));
+  const auto placed = Placed(recorder);
+  ASSERT_EQ(placed.size(), static_cast<std::size_t>(kCreditRows));
   for (int k = 0; k < kCreditRows; ++k) {
-    EXPECT_EQ(recorder.placed[static_cast<std::size_t>(k)],
-              std::make_pair(25, CentredColumn(table[k].text)))
+    EXPECT_EQ(placed[static_cast<std::size_t>(k)], std::make_pair(25, CentredColumn(table[k].text)))
         << k;
   }
-  EXPECT_EQ(recorder.placed.front().second, 16);           // "BIGFONT"
-  EXPECT_EQ(recorder.placed[kCreditRows - 2].second, 13);  // "END OF CREDITS"
-  EXPECT_EQ(recorder.placed.back().second, 20);            // the closing blank row
+  EXPECT_EQ(placed.front().second, 16);           // "BIGFONT"
+  EXPECT_EQ(placed[kCreditRows - 2].second, 13);  // "END OF CREDITS"
+  EXPECT_EQ(placed.back().second, 20);            // the closing blank row
 }
 
 TEST_F(ScrollCreditsTest, LeavesTheLastTwentyFourRowsOnScreenBeforeTheClose) {
@@ -107,19 +116,16 @@ TEST_F(ScrollCreditsTest, EndsOnAnEmptyFortyColumnScreenInSevenOnZero) {
 
 TEST_F(ScrollCreditsTest, EachLineStaysForThePauseThenTheScreenWaitsFourSeconds) {
   Roll(0.5f);
-  const auto first_line = std::find(recorder.ops.begin(), recorder.ops.end(), "LocateCursor");
-  ASSERT_NE(first_line, recorder.ops.end());
-  const double roll_start =
-      recorder.times[static_cast<std::size_t>(first_line - recorder.ops.begin())];
+  const auto placings = recorder.Named("LocateCursor");
+  ASSERT_FALSE(placings.empty());
+  const double roll_start = placings.front()->seconds;
   std::vector<double> waits;  // when each WaitSeconds began
-  for (std::size_t i = 0; i < recorder.ops.size(); ++i) {
-    if (recorder.ops[i] == "WaitSeconds") waits.push_back(recorder.times[i]);
-  }
+  for (const test::Op* op : recorder.Named("WaitSeconds")) waits.push_back(op->seconds);
   ASSERT_EQ(waits.size(), 2u);
   const double roll = waits[1] - roll_start;
   EXPECT_GE(roll, 92 * 0.5 - 0.06);
   EXPECT_LE(roll, 92 * (0.5 + 2 / 18.2));
-  const double wait_and_close = recorder.times.back() - waits[1];
+  const double wait_and_close = recorder.ops.back().seconds - waits[1];
   EXPECT_GE(wait_and_close, 4.0);
   EXPECT_LE(wait_and_close, 4.0 + 14 * (0.01 + 2 / 18.2) + 0.1);
 }
@@ -139,10 +145,11 @@ TEST_F(ScrollCreditsTest, KeysCutOnlyTheFourSecondWaitShort) {
   std::size_t last_roll_call = 0;
   std::size_t second_wait = 0;
   for (std::size_t i = 0, seen = 0; i < recorder.ops.size(); ++i) {
-    if (recorder.ops[i] == "CallVideoBios" && ++seen == kRollCalls) last_roll_call = i;
-    if (recorder.ops[i] == "WaitSeconds") second_wait = i;
+    if (recorder.ops[i].name == "CallVideoBios" && ++seen == kRollCalls) last_roll_call = i;
+    if (recorder.ops[i].name == "WaitSeconds") second_wait = i;
   }
-  const double after_wait = recorder.times[second_wait + 1] - recorder.times[second_wait];
+  const double after_wait =
+      recorder.ops[second_wait + 1].seconds - recorder.ops[second_wait].seconds;
   EXPECT_GT(second_wait, last_roll_call);
   EXPECT_LT(after_wait, 0.1);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "effects/effects.h"
-#include "op_log.h"
 #include "support/machine.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
@@ -28,9 +28,9 @@ struct TickerCall {
   }
 };
 
-std::vector<std::string> Windows(const test::OpLog& log) {
+std::vector<std::string> Windows(const test::OpRecorder& recorder) {
   std::vector<std::string> shown;
-  for (const test::Op* op : log.Named("PutText")) shown.push_back(op->args[0].s);
+  for (const test::Op* op : recorder.Named("PutText")) shown.push_back(op->args[0].s);
   return shown;
 }
 
@@ -45,11 +45,11 @@ void DotRows(Console& con, int first, int last) {
 TEST(ScrollMessage, AcrossTheWholeScreenOnePassIs180Steps) {
   Console con;
   DotRows(con, 11, 13);
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   TickerCall call;
   call.message = "Scroll your message across the whole screen.";
   call.RunPolls(con, 180);
-  const auto shown = Windows(log);
+  const auto shown = Windows(recorder);
   ASSERT_EQ(shown.size(), 181u);
   const std::string blank(80, ' ');
   for (int step = 1; step <= 47; ++step) EXPECT_EQ(shown[step - 1], blank) << "step " << step;
@@ -60,7 +60,7 @@ TEST(ScrollMessage, AcrossTheWholeScreenOnePassIs180Steps) {
   EXPECT_EQ(shown[180], blank);  // the next pass starts blank
   EXPECT_EQ(RowText(con, 11), std::string(80, '.'));
   EXPECT_EQ(RowText(con, 13), std::string(80, '.'));
-  EXPECT_EQ(log.Named("PollKey").size(), 180u);
+  EXPECT_EQ(recorder.Named("PollKey").size(), 180u);
   EXPECT_EQ(call.message, "");
   EXPECT_EQ(call.fore, 0);
   EXPECT_EQ(call.row, 0);
@@ -73,7 +73,7 @@ TEST(ScrollMessage, AcrossTheWholeScreenOnePassIs180Steps) {
 
 TEST(ScrollMessage, EachStepPlacesColoursWritesWaitsThenLooks) {
   Console con;
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   TickerCall call;
   call.message = "m";
   call.row = 3, call.clm = 5, call.width = 4;
@@ -84,19 +84,19 @@ TEST(ScrollMessage, EachStepPlacesColoursWritesWaitsThenLooks) {
       "LocateCursor(3,5)", "SetColors(9,-)", "PutText(\"    \")", "Clock", "PollKey()",
       "LocateCursor(3,5)", "SetColors(9,-)", "PutText(\"    \")", "Clock", "PollKey()",
       "SetColors(7,0)"};
-  EXPECT_EQ(log.Script({"LocateCursor", "SetColors", "PutText", "Clock", "PollKey"}), expected);
+  EXPECT_EQ(recorder.Lines({"LocateCursor", "SetColors", "PutText", "Clock", "PollKey"}), expected);
 }
 
 TEST(ScrollMessage, ASmallWindowCoversOnlyItsColumns) {
   Console con;
   DotRows(con, 20, 20);
   con.SetColors(3, 5);
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   TickerCall call;
   call.message = "Or just in a small window.";
   call.row = 20, call.clm = 70, call.width = 10;
   call.RunPolls(con, 110);
-  const auto shown = Windows(log);
+  const auto shown = Windows(recorder);
   ASSERT_EQ(shown.size(), 111u);  // 110 steps a pass
   for (int step = 1; step <= 65; ++step) EXPECT_EQ(shown[step - 1], std::string(10, ' '));
   EXPECT_EQ(shown[65], std::string(9, ' ') + "+");
@@ -108,9 +108,9 @@ TEST(ScrollMessage, ASmallWindowCoversOnlyItsColumns) {
 // Presses a key while the last step of the first pass waits out its pause.
 class LastStepKeyHost : public Host {
  public:
-  LastStepKeyHost(const test::OpLog& log, int step) : log_(log), step_(step) {}
+  LastStepKeyHost(const test::OpRecorder& recorder, int step) : recorder_(recorder), step_(step) {}
   void OnFrame(Console& con) override {
-    if (!pressed && log_.Count("PutText") == step_) {
+    if (!pressed && recorder_.Count("PutText") == step_) {
       pressed = true;
       con.PressKey(test::Enter());
     }
@@ -121,15 +121,15 @@ class LastStepKeyHost : public Host {
   bool pressed = false;
 
  private:
-  const test::OpLog& log_;
+  const test::OpRecorder& recorder_;
   int step_;
   int idle_ = 0;
 };
 
 TEST(ScrollMessage, AKeyDuringTheLastStepOfAPassIsFoundAfterTheNextFirstStep) {
   Console con;
-  test::OpLog log(con);
-  LastStepKeyHost host(log, 110);
+  test::OpRecorder recorder(con);
+  LastStepKeyHost host(recorder, 110);
   con.SetHost(&host);
   TickerCall call;
   call.message = "Or just in a small window.";
@@ -138,18 +138,18 @@ TEST(ScrollMessage, AKeyDuringTheLastStepOfAPassIsFoundAfterTheNextFirstStep) {
   call.Run(con);
   con.SetHost(nullptr);
   EXPECT_TRUE(host.pressed);
-  EXPECT_EQ(Windows(log).size(), 111u);
-  EXPECT_EQ(log.Named("PollKey").back()->result.s, "\r");
+  EXPECT_EQ(Windows(recorder).size(), 111u);
+  EXPECT_EQ(recorder.Named("PollKey").back()->result.s, "\r");
   EXPECT_EQ(con.keys_waiting(), 0u);
 }
 
 TEST(ScrollMessage, AnEmptyMessageStillRunsHeadAndTail) {
   Console con;
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   TickerCall call;
   call.width = 20;
   call.RunPolls(con, 111);
-  const auto shown = Windows(log);
+  const auto shown = Windows(recorder);
   ASSERT_EQ(shown.size(), 111u);
   EXPECT_EQ(shown[110], "+---<]  [>" + std::string(10, ' '));  // pad 110, head at 111
   EXPECT_EQ(shown[109], " +---<]  [>" + std::string(9, ' '));

@@ -3,12 +3,12 @@
 #include "effects/boxes_support.h"
 #include "effects/effects.h"
 #include "support/machine.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
 
 using boxes_test::FatalKindOf;
-using boxes_test::OpRecorder;
 using test::AttrAt;
 using test::Esc;
 using test::Extended;
@@ -69,10 +69,8 @@ class ScrollTextWindowTest : public ::testing::Test {
     EXPECT_EQ(host.delivered(), keys.size());
   }
   int Draws(TextArray& lines, std::vector<PcKey> keys) {
-    OpRecorder recorder;
-    con.SetTracer(&recorder);
+    test::OpRecorder recorder(con);
     Run(lines, std::move(keys));
-    con.SetTracer(nullptr);
     return recorder.Count("PutText") / 5;
   }
   Console con;
@@ -153,20 +151,20 @@ TEST_F(ScrollTextWindowTest, EachRowIsPlacedColouredAndWrittenInFull) {
   lines[1] = "short";
   lines[2] = "a line much longer than the window is wide";
   boxes_test::PaintCells(con, 0x07);
-  OpRecorder recorder;
-  con.SetTracer(&recorder);
+  test::OpRecorder recorder(con);
   Run(lines, {});
-  const std::vector<std::string> first_row(recorder.ops.begin(), recorder.ops.begin() + 3);
+  const std::vector<std::string> ops = recorder.Lines();
+  const std::vector<std::string> first_row(ops.begin(), ops.begin() + 3);
   const std::vector<std::string> expected = {
       "LocateCursor(5,10)",
       "SetColors(1,14)",
-      "PutText(" + boxes_test::Codes(Padded("short")) + ")",
+      "PutText(\"" + Padded("short") + "\")",
   };
   EXPECT_EQ(first_row, expected);
   EXPECT_EQ(WindowRows(con)[0], Padded("short"));
   EXPECT_EQ(WindowRows(con)[1], "a line much longer th");
   EXPECT_EQ(test::CharAt(con, 6, kRight + 1), 'a' + (6 * 3 + kRight + 1) % 26);
-  EXPECT_EQ(recorder.ops.back(), "SetColors(7,0)");
+  EXPECT_EQ(ops.back(), "SetColors(7,0)");
 }
 
 TEST_F(ScrollTextWindowTest, HighestIndexOneBelowTheHeightShowsLineZero) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "effects/effects.h"
-#include "op_log.h"
 #include "support/machine.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
@@ -39,10 +39,10 @@ class ShootLetterTest : public ::testing::Test {
     machine.LocateCursor(1, 1);
   }
   // The letters in the order they landed: the last letter written before each next thump.
-  static std::string LandingOrder(const test::OpLog& log) {
+  static std::string LandingOrder(const test::OpRecorder& recorder) {
     std::string order;
     std::string flying;
-    for (const test::Op& op : log.ops) {
+    for (const test::Op& op : recorder.ops) {
       if (op.name == "PlayTone" && op.args[0].i == 150) {
         order += flying;
         flying.clear();
@@ -83,7 +83,7 @@ TEST_F(ShootLetterTest, DownwardsLettersLandOnTheTargetRowLeavingTheSpaceAlone) 
 }
 
 TEST_F(ShootLetterTest, OneVerticalFlightStepByStep) {
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   ShootCall call;
   call.direction = "U";
   call.text = "A ";
@@ -103,7 +103,8 @@ TEST_F(ShootLetterTest, OneVerticalFlightStepByStep) {
       "PlayTone(150,0.5)", "PlayTone(37,0.5)", "PlayTone(100,0.5)", "LocateCursor(12,7)",
       "PutText(\"\xBA\")", "LocateCursor(11,7)", "PutText(\" \")", "LocateCursor(10,7)",
       "LocateCursor(12,7)", "PutText(\" \")", "SetColors(7,0)"};
-  EXPECT_EQ(log.Script({"SetColors", "LocateCursor", "PutText", "PlayTone", "Clock"}), expected);
+  EXPECT_EQ(recorder.Lines({"SetColors", "LocateCursor", "PutText", "PlayTone", "Clock"}),
+            expected);
 }
 
 TEST_F(ShootLetterTest, SpacingSetsTheStepBetweenLetters) {
@@ -139,7 +140,7 @@ TEST_F(ShootLetterTest, SpacingSetsTheStepBetweenLetters) {
 }
 
 TEST_F(ShootLetterTest, RightwardsShootsLastLetterFirstAndEndsOneStepBeforeToClm) {
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   ShootCall call;
   call.direction = "R";
   call.text = "SPECIAL";
@@ -149,14 +150,14 @@ TEST_F(ShootLetterTest, RightwardsShootsLastLetterFirstAndEndsOneStepBeforeToClm
   call.Run(con);
   EXPECT_EQ(RowText(con, 22).substr(0, 40),
             std::string(" ") + std::string(30, ' ') + "SPECIAL" + "..");
-  EXPECT_EQ(LandingOrder(log), "LAICEPS");
-  const auto puts = log.Named("PutText");
+  EXPECT_EQ(LandingOrder(recorder), "LAICEPS");
+  const auto puts = recorder.Named("PutText");
   EXPECT_EQ(puts.front()->args[0].s, "\xCD");  // the gun at column 1, for all letters
-  EXPECT_EQ(log.Named("LocateCursor").front()->args[1].i, 1);
+  EXPECT_EQ(recorder.Named("LocateCursor").front()->args[1].i, 1);
 }
 
 TEST_F(ShootLetterTest, LeftwardsShootsInReadingOrderFromAGunAtTheRightEdge) {
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   ShootCall call;
   call.direction = "L";
   call.text = "EFFECTS";
@@ -165,8 +166,8 @@ TEST_F(ShootLetterTest, LeftwardsShootsInReadingOrderFromAGunAtTheRightEdge) {
   call.to_clm = 40;
   call.Run(con);
   EXPECT_EQ(RowText(con, 22).substr(39), "." + std::string("EFFECTS") + std::string(33, ' '));
-  EXPECT_EQ(LandingOrder(log), "EFFECTS");
-  const auto locates = log.Named("LocateCursor");
+  EXPECT_EQ(LandingOrder(recorder), "EFFECTS");
+  const auto locates = recorder.Named("LocateCursor");
   EXPECT_EQ(locates.front()->args[1].i, 80);
   EXPECT_EQ(locates.back()->args[1].i, 80);
 }
@@ -198,7 +199,7 @@ TEST_F(ShootLetterTest, AHorizontalSpaceLeavesAGapAndItsCellAlone) {
 }
 
 TEST_F(ShootLetterTest, PauseFollowsEveryFlightStepOfARealLetter) {
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   ShootCall call;
   call.text = "a b";
   call.from_row = 10;
@@ -206,7 +207,7 @@ TEST_F(ShootLetterTest, PauseFollowsEveryFlightStepOfARealLetter) {
   call.pause = 0.2f;
   const double start = con.seconds();
   call.Run(con);
-  const auto script = log.Script({"Clock"});
+  const auto script = recorder.Lines({"Clock"});
   EXPECT_EQ(script.size(), 8u);  // four steps for each of the two letters
   EXPECT_GE(con.seconds() - start, 8 * 0.2);
   EXPECT_LE(con.seconds() - start, 8 * (0.2 + 0.056) + 0.05);
@@ -231,24 +232,24 @@ TEST_F(ShootLetterTest, SetsOnlyTheForegroundAndReturnsClean) {
 }
 
 TEST_F(ShootLetterTest, FlightsThatStartBeyondTheirTargetOnlyShowTheGun) {
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   ShootCall call;
   call.text = "Q";
   call.from_row = 20;
   call.to_row = 10;  // "D" from below the target: no flight step
   call.Run(con);
-  EXPECT_EQ(log.Script({"LocateCursor", "PutText"}),
+  EXPECT_EQ(recorder.Lines({"LocateCursor", "PutText"}),
             (std::vector<std::string>{"LocateCursor(18,34)", "PutText(\"\xBA\")",
                                       "LocateCursor(18,34)", "PutText(\" \")"}));
 }
 
 TEST_F(ShootLetterTest, UnknownDirectionDrawsNothing) {
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   ShootCall call;
   call.direction = "d";
   call.text = "abc";
   call.Run(con);
-  EXPECT_TRUE(log.Script({"LocateCursor", "PutText", "PlayTone"}).empty());
+  EXPECT_TRUE(recorder.Lines({"LocateCursor", "PutText", "PlayTone"}).empty());
   EXPECT_EQ(call.spacing, 0);
   EXPECT_EQ(con.fore(), 7);
 }

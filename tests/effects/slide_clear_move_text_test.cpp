@@ -5,8 +5,9 @@
 #include <string>
 
 #include "effects/effects.h"
+#include "effects/marks.h"
 #include "support/machine.h"
-#include "transition_recorder.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
@@ -15,8 +16,8 @@ using test::AttrAt;
 using test::CellOffset;
 using test::CharAt;
 using test::ColumnMark;
+using test::OpRecorder;
 using test::RowMark;
-using test::TransitionRecorder;
 
 class MoveTest : public ::testing::Test {
  protected:
@@ -27,7 +28,7 @@ class MoveTest : public ::testing::Test {
     con.SetColors(14, 1);
     before = con.video_memory();
     recorder.reset();
-    recorder = std::make_unique<TransitionRecorder>(con);
+    recorder = std::make_unique<OpRecorder>(con);
   }
 
   void PutWord(int row, int column, const std::string& word, uint8_t attribute) {
@@ -69,7 +70,7 @@ class MoveTest : public ::testing::Test {
 
   Console con;
   std::array<uint8_t, Console::kVideoBytes> before{};
-  std::unique_ptr<TransitionRecorder> recorder;
+  std::unique_ptr<OpRecorder> recorder;
 };
 
 // ---- SlideClear ----
@@ -325,7 +326,7 @@ TEST_P(ExtremeCornersTest, KeepTheirStepsAndWaitsAndFinish) {
   con.SetTextSize(80, 25);
   test::FillMarks(con);
   const auto before = con.video_memory();
-  TransitionRecorder recorder(con);
+  OpRecorder recorder(con);
   const auto started = std::chrono::steady_clock::now();
   std::string direction = c.direction;
   int16_t top = c.top, left = c.left, bottom = c.bottom, right = c.right, steps = c.steps;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "effects/effects.h"
-#include "op_log.h"
 #include "support/machine.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
@@ -57,7 +57,7 @@ TEST(TeleType, TypesEachCharacterWithThreeClicksThenTheBell) {
 
 TEST(TeleType, EachCharacterIsOnScreenBeforeItsClicksAndPauseFollow) {
   Console con;
-  test::OpLog log(con);
+  test::OpRecorder recorder(con);
   TypeCall call;
   call.text = "ab";
   call.pause = 0.01f;
@@ -77,7 +77,8 @@ TEST(TeleType, EachCharacterIsOnScreenBeforeItsClicksAndPauseFollow) {
                                              "Clock",
                                              "PlayTone(3000,1)",
                                              "SetColors(7,0)"};
-  EXPECT_EQ(log.Script({"SetColors", "LocateCursor", "PutText", "PlayTone", "Clock"}), expected);
+  EXPECT_EQ(recorder.Lines({"SetColors", "LocateCursor", "PutText", "PlayTone", "Clock"}),
+            expected);
 }
 
 TEST(TeleType, StepsTypeInAnyStraightLine) {

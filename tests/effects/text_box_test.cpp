@@ -3,12 +3,11 @@
 #include "effects/boxes_support.h"
 #include "effects/effects.h"
 #include "support/machine.h"
+#include "support/op_recorder.h"
 
 namespace kx {
 namespace {
 
-using boxes_test::Codes;
-using boxes_test::OpRecorder;
 using boxes_test::Text;
 using test::AttrAt;
 using test::CharAt;
@@ -136,8 +135,7 @@ TEST_F(TextBoxTest, DegenerateShapesDrawOnlyWhatTheirSizesAllow) {
     a.TRow = c.TRow, a.LClm = c.LClm, a.BRow = c.BRow, a.RClm = c.RClm;
     Draw(con, a);
     for (const auto& [row, cells] : c.rows) {
-      EXPECT_EQ(Codes(Cells(con, row, c.LClm, static_cast<int>(cells.size()))), Codes(cells))
-          << "row " << row;
+      EXPECT_EQ(Cells(con, row, c.LClm, static_cast<int>(cells.size())), cells) << "row " << row;
     }
     EXPECT_EQ(test::RowText(con, c.untouched_row), below);
   }
@@ -258,52 +256,51 @@ TEST_F(TextBoxTest, CallerKeepsAllButBorderTitleAndTitleColour) {
 }
 
 TEST_F(TextBoxTest, DrawsFrameThenShadowThenTitleCellByCell) {
-  OpRecorder recorder;
-  con.SetTracer(&recorder);
+  test::OpRecorder recorder(con);
   BoxArgs a;
   a.TRow = 2, a.LClm = 2, a.BRow = 4, a.RClm = 5, a.Border = "S", a.Clr = 30, a.PanelBack = 7;
   a.ShadowNo = 1, a.Title = "T", a.TitleClr = 0x4F;
   Draw(con, a);
-  const std::string space = Codes(" ");
+  const auto put = [](const std::string& text) { return "PutText(\"" + text + "\")"; };
   const std::vector<std::string> expected = {
       "SetColors(1,14)",
       "LocateCursor(2,2)",
-      "PutText(" + Codes(Text({218, 196, 196, 191})) + ")",
+      put(Text({218, 196, 196, 191})),
       "LocateCursor(3,2)",
-      "PutText(" + Codes(Text({179})) + ")",
+      put(Text({179})),
       "SetColors(-,7)",
-      "PutText(" + Codes("  ") + ")",
+      put("  "),
       "SetColors(-,14)",
-      "PutText(" + Codes(Text({179})) + ")",
+      put(Text({179})),
       "LocateCursor(4,2)",
-      "PutText(" + Codes(Text({192, 196, 196, 217})) + ")",
+      put(Text({192, 196, 196, 217})),
       "LocateCursor(5,4)",
       "SetColors(0,0)",
-      "PutText(" + space + ")",
+      put(" "),
       "LocateCursor(5,5)",
       "SetColors(0,0)",
-      "PutText(" + space + ")",
+      put(" "),
       "LocateCursor(5,6)",
       "SetColors(0,0)",
-      "PutText(" + space + ")",
+      put(" "),
       "LocateCursor(5,7)",
       "SetColors(0,0)",
-      "PutText(" + space + ")",
+      put(" "),
       "LocateCursor(3,6)",
       "SetColors(0,0)",
-      "PutText(" + space + ")",
-      "PutText(" + space + ")",
+      put(" "),
+      put(" "),
       "LocateCursor(4,6)",
       "SetColors(0,0)",
-      "PutText(" + space + ")",
-      "PutText(" + space + ")",
+      put(" "),
+      put(" "),
       "SetColors(7,0)",
       "SetColors(4,15)",
       "LocateCursor(2,4)",
-      "PutText(" + Codes("T") + ")",
+      put("T"),
       "SetColors(7,0)",
   };
-  EXPECT_EQ(recorder.ops, expected);
+  EXPECT_EQ(recorder.Lines(), expected);
 }
 
 }  // namespace

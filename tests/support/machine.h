@@ -1,6 +1,7 @@
 // Small helpers for tests that build screens in a headless machine.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ inline uint8_t CharAt(const Console& con, int row, int column) {
 }
 inline uint8_t AttrAt(const Console& con, int row, int column) {
   return con.video(CellOffset(con, row, column) + 1);
+}
+// The character of a cell in a copy of video memory whose grid is `columns` wide.
+inline uint8_t CharIn(const std::array<uint8_t, Console::kVideoBytes>& screen, int columns, int row,
+                      int column) {
+  return screen[static_cast<std::size_t>(((row - 1) * columns + column - 1) * 2)];
 }
 // The characters of a text row, as bytes.
 inline std::string RowText(const Console& con, int row) {
