@@ -3,10 +3,8 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -28,10 +26,6 @@ using test::WaitFor;
 // the waits of the slowest test: on a loaded machine under the sanitizers they stretch well
 // beyond a minute, and a demo ended beneath a test passes for one that ended by itself.
 const std::string kGuard = "timeout --foreground -k 2 240 ";
-
-void Sleep(int ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // One tmux server of our own, so that nothing else's sessions are touched.
 class Tmux {
@@ -218,9 +212,11 @@ TEST_P(TerminalInTmux, PaneShowsTheMachineScreen) {
   std::filesystem::create_directories(dir / "dumps");
   Tmux tmux;
   tmux.Start(dir, 80, 25, c.env,
-             {"--frontend", "terminal", "--scene", std::to_string(c.scene), "--keys", "Enter@6",
+             {"--frontend", "terminal", "--scene", std::to_string(c.scene), "--keys", "Enter@20",
               "--dump", dir / "dumps"});
   // Keep the last two captures taken before the key came; they must agree (a still screen).
+  // The scene waits long for its key: on a loaded machine a capture can take seconds, and
+  // the scenes before it run unseen first.
   std::string previous, last;
   ASSERT_TRUE(WaitFor(
       [&] {
@@ -233,7 +229,7 @@ TEST_P(TerminalInTmux, PaneShowsTheMachineScreen) {
         last = capture;
         return false;
       },
-      40));
+      150));
   ASSERT_EQ(previous, last);
   ASSERT_TRUE(WaitFor([&] { return SceneDump(dir, c.scene).has_value(); }));
   const nlohmann::json state = *SceneDump(dir, c.scene);
@@ -638,9 +634,9 @@ TEST(TerminalSoundNotice, PauseWithADeviceResumes) {
       WaitFor([&] { return tmux.Text().find("Demo of this SUBroutine.") != std::string::npos; }));
   const std::size_t before = PolledKeys(dir / "trace").size();
   tmux.Keys("C-s");
-  Sleep(500);
+  ASSERT_TRUE(WaitFor([&] { return tmux.Title().find("(paused)") != std::string::npos; }));
   tmux.Keys("x");
-  Sleep(300);
+  ASSERT_TRUE(WaitFor([&] { return tmux.Title().find("(paused)") == std::string::npos; }));
   tmux.Keys("y");
   ASSERT_TRUE(WaitFor([&] { return PolledKeys(dir / "trace").size() > before; }, 10));
   const std::vector<std::string> keys = PolledKeys(dir / "trace");

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,9 +42,11 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 // A folder of its own for one test, removed when the test ends.
 class TempDir {
  public:
+  // Each folder is new, also within one test program: a process that an earlier test
+  // started may still be writing its last files as it ends.
   explicit TempDir(const std::string& name)
       : path_(std::filesystem::temp_directory_path() /
-              ("kx-" + name + "-" + std::to_string(::getpid()))) {
+              ("kx-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++count_))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -56,6 +59,7 @@ class TempDir {
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
  private:
+  static inline std::atomic<int> count_ = 0;
   std::filesystem::path path_;
 };
 
