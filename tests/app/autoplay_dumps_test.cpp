@@ -15,8 +15,10 @@ class AutoplayDumps : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new test::TempDir("autoplay-dumps");
-    const auto result = test::RunDemo(
-        {"--frontend", "headless", "--autoplay", "--clock", "08:15:00", "--dump", *dir_ / "d"});
+    // Only the screens are checked: pictures at the card's own size are the quickest.
+    const auto result =
+        test::RunDemo({"--frontend", "headless", "--autoplay", "--clock", "08:15:00", "--dump",
+                       *dir_ / "d", "--dump-aspect", "native"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
   }
   static void TearDownTestSuite() { delete dir_; }

@@ -181,8 +181,8 @@ TEST(CommandLine, UnknownKeyNamesTheClosestKnownOne) {
 
 TEST(HeadlessRun, AutoplayWalksTheWholeDemonstrationToItsEnd) {
   const TempDir dir("autoplay");
-  const auto result =
-      RunDemo({"--frontend", "headless", "--autoplay", "--clock", "09:30:00", "--dump", dir / "d"});
+  const auto result = RunDemo({"--frontend", "headless", "--autoplay", "--clock", "09:30:00",
+                               "--dump", dir / "d", "--dump-aspect", "native"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const auto final = ReadJson(dir.path() / "d" / "final.json");
   EXPECT_EQ(final["scene"], 0);
@@ -211,8 +211,9 @@ TEST(HeadlessRun, AutoplayWalksTheWholeDemonstrationToItsEnd) {
 
 TEST(HeadlessRun, StartingAtASceneLandsInTheStateOfAStraightRun) {
   const TempDir dir("scene");
-  const std::vector<std::string> common = {"--frontend", "headless", "--autoplay", "--clock",
-                                           "23:58:40"};
+  // Pictures at the card's own size: they compare as well as the large ones, and quicker.
+  const std::vector<std::string> common = {"--frontend", "headless",      "--autoplay", "--clock",
+                                           "23:58:40",   "--dump-aspect", "native"};
   auto straight = common;
   straight.insert(straight.end(), {"--dump", dir / "straight"});
   auto from_scene = common;
