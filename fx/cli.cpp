@@ -205,8 +205,12 @@ void Describe(CLI::App& app, Raw& raw, Options& options) {
       ->allow_extra_args(false);
   app.add_option("--record-size", raw.record_size, "Size of recorded pictures, WxH (640x480)");
   app.footer("Effects:\n" + EffectList() + "\nColours: " + ColourList() +
-             "\n\nExit codes: 0 done, 2 bad command line or text, 130 broken off, 255 a routine "
-             "refused a value.");
+             "\n\n"
+             "Exit codes: 0 normal end;\n"
+             "1 a recording or the dump could not be written;\n"
+             "2 bad command line or text, or no window or terminal to show it in;\n"
+             "129 the terminal or the display went away; 130 broken off by the user\n"
+             "or by a signal; 255 a routine refused a value.\n");
 }
 
 }  // namespace

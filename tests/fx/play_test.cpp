@@ -205,6 +205,27 @@ TEST(CommandLine, ListsEveryEffectWithOneLineEach) {
   }
 }
 
+// --help ends, after the effects and the colours, with every exit code the player can give.
+TEST(CommandLine, HelpEndsWithEveryExitCode) {
+  const auto help = RunFx({"--help"});
+  ASSERT_EQ(help.exit_code, 0) << help.err;
+  const std::string& text = help.out;
+  const auto codes = text.find("Exit codes:");
+  ASSERT_NE(codes, std::string::npos) << text;
+  EXPECT_GT(codes, text.find("Colours:"));
+  EXPECT_GT(codes, text.find("  teletype "));
+  const std::string end = "255 a routine refused a value.";
+  const auto last = text.find(end, codes);
+  ASSERT_NE(last, std::string::npos) << text;
+  EXPECT_EQ(text.find_first_not_of(" \n", last + end.size()), std::string::npos) << text;
+  for (const char* code :
+       {"0 normal end", "1 a recording or the dump", "2 bad command line or text",
+        "no window or terminal", "129 the terminal or the display went away",
+        "130 broken off by the user"}) {
+    EXPECT_NE(text.substr(codes).find(code), std::string::npos) << code;
+  }
+}
+
 TEST(CommandLine, ReplaceTakesWhatCodePage437Lacks) {
   const TempDir dir("fx-replace");
   const auto result =
