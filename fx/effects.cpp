@@ -52,6 +52,11 @@ std::string GridName(const Stage& s) {
   return std::to_string(s.columns) + " x " + std::to_string(s.rows);
 }
 
+// "1 line", "2 lines".
+std::string CountOfLines(int count) {
+  return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
 // The text fits when it has at most `rows` lines of at most `columns` characters.
 std::optional<std::string> FitsIn(const Stage& s, int rows, int columns, const char* why) {
   if (LineCount(s) <= rows && Widest(s) <= columns) return std::nullopt;
@@ -59,7 +64,7 @@ std::optional<std::string> FitsIn(const Stage& s, int rows, int columns, const c
   if (s.columns < 80 && Widest(s) > columns) hint = " (--columns 80 gives longer lines)";
   return "the text does not fit: on " + GridName(s) + " " + why + " takes at most " +
          std::to_string(rows) + " lines of " + std::to_string(columns) +
-         " characters, and it has " + std::to_string(LineCount(s)) + " lines, the longest of " +
+         " characters, and it has " + CountOfLines(LineCount(s)) + ", the longest of " +
          std::to_string(Widest(s)) + hint;
 }
 
@@ -109,7 +114,7 @@ std::optional<std::string> FitsBig(const Stage& s) {
   return "the text does not fit: big letters take at most " +
          std::to_string(kPixelWidth / (2 * kGlyphPixels)) + " characters a line and " +
          std::to_string((kPixelHeight + kBigLineGap) / (kGlyphPixels + kBigLineGap)) +
-         " lines, and it has " + std::to_string(LineCount(s)) + " lines, the longest of " +
+         " lines, and it has " + CountOfLines(LineCount(s)) + ", the longest of " +
          std::to_string(Widest(s));
 }
 

@@ -180,6 +180,44 @@ INSTANTIATE_TEST_SUITE_P(
             "inline_headless", {"center", "--inline", "x"}, "", "--inline plays in the terminal"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A text that does not fit is told by its count of lines, one line or several.
+std::string LinesOf(int count, std::size_t length) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i ? "\n" : "") + std::string(length, 'x');
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextThatDoesNotFit, RefusesBadInput,
+    ::testing::Values(
+        Refusal{"one_line_too_long",
+                {"center"},
+                LinesOf(1, 81),
+                "and it has 1 line, the longest of 81"},
+        Refusal{"two_lines_too_long",
+                {"center"},
+                "ab\n" + std::string(81, 'x'),
+                "and it has 2 lines, the longest of 81"},
+        Refusal{"one_line_too_long_for_a_narrow_box",
+                {"box", "--columns", "40"},
+                LinesOf(1, 33),
+                "at most 20 lines of 32 characters, and it has 1 line, the longest of 33 "
+                "(--columns 80"},
+        Refusal{"many_lines_for_a_box",
+                {"box"},
+                LinesOf(21, 1),
+                "at most 20 lines of 72 characters, and it has 21 lines, the longest of 1 "
+                "(--rows 43"},
+        Refusal{"one_line_too_wide_for_big_letters",
+                {"bigfont"},
+                LinesOf(1, 41),
+                "and 22 lines, and it has 1 line, the longest of 41"},
+        Refusal{"many_lines_for_big_letters",
+                {"bigfont"},
+                LinesOf(23, 1),
+                "and 22 lines, and it has 23 lines, the longest of 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Recording, TheEffectGoesToEveryFileAsked) {
   const TempDir dir("fx-record");
   const auto result = RunFx(
