@@ -230,4 +230,9 @@ void ScrollCredits(Console& con, const ScrollCreditsOptions& o) {
   ScrollCredits(con, pause);
 }
 
+void Delay(Console& con, const DelayOptions& o) {
+  float seconds = Pause(o.seconds);
+  Delay(con, seconds);
+}
+
 }  // namespace kx

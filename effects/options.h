@@ -267,4 +267,14 @@ struct ScrollCreditsOptions {
 };
 void ScrollCredits(Console& con, const ScrollCreditsOptions& options);
 
+// ---- Waiting ----
+
+// Waits until `seconds` have passed by the time-of-day clock, across midnight too; 0, less or
+// NaN is no wait, and a longer wait than a day is cut to just under one. For example
+// kx::Delay(con, {.seconds = 0.5}).
+struct DelayOptions {
+  double seconds = 0;
+};
+void Delay(Console& con, const DelayOptions& options);
+
 }  // namespace kx

@@ -324,6 +324,12 @@ std::vector<FaceCase> Cases() {
          ScrollCredits(con, p);
        },
        [](Console& con) { ScrollCredits(con, {}); }},
+      {"Delay", 0,
+       [](Console& con) {
+         float s = 0.5f;
+         Delay(con, s);
+       },
+       [](Console& con) { Delay(con, {.seconds = 0.5}); }},
   };
 }
 
@@ -387,6 +393,46 @@ TEST(OptionsFace, DefaultsAloneDrawOnTheirScreen) {
   BigFont(graphics, {.text = "Big"});
   EXPECT_NE(graphics.pixels(), Prepared(9).pixels());
 }
+
+struct DelayCase {
+  const char* name;
+  double start_clock;
+  double seconds;
+  double waited_at_least;  // emulated seconds
+};
+
+void PrintTo(const DelayCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DelayFace : public ::testing::TestWithParam<DelayCase> {};
+
+// A literal wait takes the same emulated time as the by-reference Delay handed the same
+// seconds, and the caller's options keep their value.
+TEST_P(DelayFace, WaitsAsTheByReferenceRoutineAndLeavesTheCallersValue) {
+  const DelayCase& c = GetParam();
+  ConsoleOptions at;
+  at.start_clock = c.start_clock;
+  Console ref(at), face(at), literal(at);
+  float seconds = static_cast<float>(c.seconds);
+  Delay(ref, seconds);
+  DelayOptions options{.seconds = c.seconds};
+  Delay(face, options);
+  Delay(literal, {.seconds = c.seconds});
+  EXPECT_EQ(face.now(), ref.now());
+  EXPECT_EQ(literal.now(), ref.now());
+  EXPECT_EQ(face.ClockSeconds(), ref.ClockSeconds());
+  EXPECT_GE(face.seconds(), c.waited_at_least);
+  EXPECT_EQ(options.seconds, c.seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, DelayFace,
+                         ::testing::Values(DelayCase{"none", 1000, 0, 0},
+                                           DelayCase{"negative", 1000, -1, 0},
+                                           DelayCase{"one_tick", 1000, 0.01, 0.01},
+                                           DelayCase{"seconds", 1000, 2.5, 2.4},
+                                           DelayCase{"across_midnight", 86399.5, 2.0, 1.9}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsFace, RefusesNumbersBeyondSixteenBits) {
   Console con = Prepared(0);
