@@ -1,15 +1,19 @@
 # `cpack -G DEB` in the build folder makes one Debian package with everything installed:
-# the program and its manual page, the libraries, headers, CMake and pkg-config files, and
-# the documentation. Its run-time dependencies come from dpkg-shlibdeps (dpkg-dev).
+# the two programs and their manual pages, the libraries, headers, CMake and pkg-config
+# files, and the documentation. Its run-time dependencies come from dpkg-shlibdeps
+# (dpkg-dev).
 set(CPACK_PACKAGE_NAME kelvorantix-effects)
 set(CPACK_PACKAGE_VENDOR "the Kelvorantix Effects developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "text-screen effect routines on an emulated PC console, and their demonstration")
+    "text-screen effect routines on an emulated PC console, their demonstration and player")
 set(CPACK_PACKAGE_DESCRIPTION
     "Kelvorantix Effects is a C++20 library of 23 text-screen effect routines running on an
-emulated DOS-era PC console, with kelvorantix-demo, a self-running demonstration shown in a
-window, a terminal or headless. The package holds the program, the static libraries, their
-headers and their CMake and pkg-config files.")
+emulated DOS-era PC console. The package holds two programs with their manual pages:
+kelvorantix-demo, a self-running demonstration shown in a window, a terminal or headless,
+and kelvorantix-fx, which plays one of the effects on your own text. With them come the
+static libraries (the console, the routines, pictures, sound, the terminal and window views
+and the demonstration's scenes), their headers and their CMake and pkg-config files, the
+documentation and the example programs.")
 set(CPACK_PACKAGE_CONTACT "the Kelvorantix Effects developers <developers@kelvorantix.invalid>")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)

@@ -10,8 +10,9 @@
 #               gets the parts they build on, and includes every installed header with only
 #               the prefix's include folder on the path; the examples build against it.
 # pkg_config    installs, moves the prefix, and builds the routines' consumer with pkg-config.
-# deb           builds the Debian package and checks its contents, its declared dependencies,
-#               the program it holds, and that apt would install it (simulated only).
+# deb           builds the Debian package and checks that its description and copyright file
+#               name both programs, its contents, its declared dependencies, the programs it
+#               holds, and that apt would install it (simulated only).
 # subproject    builds the routines' consumer with the library from its source tree through
 #               FetchContent, every third-party package hidden, the other parts turned off.
 set -euo pipefail
@@ -95,6 +96,14 @@ deb)
   echo "Depends: $depends"
   for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libchafa0 zlib1g; do
     grep -q "$library" <<<"$depends" || fail "$library is not a declared dependency"
+  done
+  # Its description and its copyright file name both programs it installs.
+  step dpkg-deb --field "$deb" Description >"$scratch/description"
+  step dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kelvorantix-effects/copyright \
+    >"$scratch/copyright"
+  for program in kelvorantix-demo kelvorantix-fx; do
+    grep -q "$program" "$scratch/description" || fail "the description does not name $program"
+    grep -q "$program" "$scratch/copyright" || fail "the copyright file does not name $program"
   done
   step dpkg-deb --contents "$deb" >"$scratch/contents"
   for file in usr/bin/kelvorantix-demo usr/share/man/man1/kelvorantix-demo.1 \
