@@ -1,5 +1,8 @@
 #include "app/dump.h"
 
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/whole_file.h"
@@ -85,17 +88,24 @@ nlohmann::ordered_json ScreenState(const Console& con, int index, const std::str
 }
 
 // Each file appears whole, under its final name, so that whoever watches the folder while
-// the program runs never reads half a dump, and no partial file is left on any way out.
+// the program runs never reads half a dump, and no partial file is left on any way out. The
+// picture goes first and is taken away again when the JSON cannot follow it: a dump's JSON,
+// the file that tells of the moment, never stands without its picture.
 bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
                const std::string& key, const DumpLook& look, std::string* error) {
-  const std::string json = ScreenState(con, index, key).dump(1) + '\n';
-  if (!WriteWholeFile(dir + "/" + name + ".json", json, error)) return false;
-  const Picture picture = DumpPicture(con, look);
   std::vector<uint8_t> png;
-  if (!EncodePng(picture, png, error)) return false;
-  return WriteWholeFile(dir + "/" + name + ".png",
-                        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-                        error);
+  if (!EncodePng(DumpPicture(con, look), png, error)) return false;
+  const std::string png_path = dir + "/" + name + ".png";
+  if (!WriteWholeFile(png_path,
+                      std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                      error)) {
+    return false;
+  }
+  const std::string json = ScreenState(con, index, key).dump(1) + '\n';
+  if (WriteWholeFile(dir + "/" + name + ".json", json, error)) return true;
+  std::error_code ignored;
+  std::filesystem::remove(png_path, ignored);
+  return false;
 }
 
 }  // namespace kx

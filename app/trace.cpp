@@ -1,5 +1,9 @@
 #include "app/trace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -59,6 +63,37 @@ void AppendValue(std::string& out, const TraceValue& value) {
   out += "null";
 }
 
+// The length of the file up to the end of its last whole line, or -1 when it cannot be read.
+off_t WholeLinesLength(int fd, off_t size) {
+  char buffer[4096];
+  for (off_t end = size; end > 0;) {
+    const off_t start = end > off_t{sizeof buffer} ? end - off_t{sizeof buffer} : 0;
+    const auto count = static_cast<std::size_t>(end - start);
+    if (::pread(fd, buffer, count, start) != static_cast<ssize_t>(count)) return -1;
+    for (std::size_t i = count; i-- > 0;) {
+      if (buffer[i] == '\n') return start + static_cast<off_t>(i) + 1;
+    }
+    end = start;
+  }
+  return 0;
+}
+
+// A write that failed part-way can leave half a line at the end of the file. A trace in a
+// regular file is cut back to its last whole line, so that every line left in it still reads
+// as one record; a trace into a pipe or a device is left as it is.
+bool CutToLastWholeLine(int fd, const std::string& path) {
+  struct stat written {};
+  if (::fstat(fd, &written) != 0 || !S_ISREG(written.st_mode)) return false;
+  const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (reader < 0) return false;
+  struct stat read {};
+  const bool same =
+      ::fstat(reader, &read) == 0 && read.st_ino == written.st_ino && read.st_dev == written.st_dev;
+  const off_t keep = same ? WholeLinesLength(reader, written.st_size) : -1;
+  ::close(reader);
+  return keep >= 0 && (keep == written.st_size || ::ftruncate(fd, keep) == 0);
+}
+
 }  // namespace
 
 std::unique_ptr<TraceWriter> TraceWriter::Open(const std::string& path,
@@ -85,22 +120,32 @@ TraceWriter::~TraceWriter() {
 
 bool TraceWriter::Close(std::string* error) {
   if (file_ == nullptr) return true;  // a failure met earlier has been told already
-  const bool closed = std::fclose(file_) == 0;
-  const int reason = errno;
-  file_ = nullptr;
-  if (closed) return true;
+  const int reason = CloseFile();
+  if (reason == 0) return true;
   failed_ = true;
   if (error)
     *error = "cannot write trace file '" + ShownText(path_) + "': " + std::strerror(reason);
   return false;
 }
 
+// Writes what is left, closes the file, and returns 0 or the reason it failed; after a
+// failure the file ends with a whole line.
+int TraceWriter::CloseFile() {
+  const int fd = ::fcntl(::fileno(file_), F_DUPFD_CLOEXEC, 0);
+  const bool closed = std::fclose(file_) == 0;
+  const int reason = closed ? 0 : errno;
+  file_ = nullptr;
+  if (fd < 0) return reason;
+  if (!closed || failed_) CutToLastWholeLine(fd, path_);
+  ::close(fd);
+  return reason;
+}
+
 // The run cannot go on without its trace: it ends at once with the reason.
 void TraceWriter::Failed() {
   const int reason = errno;
   failed_ = true;
-  std::fclose(file_);
-  file_ = nullptr;
+  CloseFile();
   throw StopRun{kOutputFailed,
                 "cannot write trace file '" + ShownText(path_) + "': " + std::strerror(reason)};
 }

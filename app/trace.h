@@ -27,6 +27,7 @@ class TraceWriter : public Tracer {
  private:
   TraceWriter(std::FILE* file, const std::string& path, const std::vector<std::string>& ops);
   [[noreturn]] void Failed();
+  int CloseFile();
   std::FILE* file_;
   std::string path_;
   bool failed_ = false;

@@ -77,11 +77,17 @@ TEST_P(OutputFailure, EndsTheRunWithOneLineAndNoPartialFile) {
   EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
   EXPECT_NE(result.err.find(GetParam().named), std::string::npos) << result.err;
   EXPECT_EQ(PartialFiles(dir.path() / "d"), std::vector<std::string>{});
-  // A dump's JSON never stands without its picture.
   for (const auto& entry : fs::directory_iterator(dir.path() / "d")) {
-    if (entry.path().extension() != ".json") continue;
-    auto png = entry.path();
-    EXPECT_TRUE(fs::exists(png.replace_extension(".png"))) << entry.path();
+    // A dump's JSON never stands without its picture.
+    if (entry.path().extension() == ".json") {
+      auto png = entry.path();
+      EXPECT_TRUE(fs::exists(png.replace_extension(".png"))) << entry.path();
+    }
+    // What is left of a trace ends with a whole line.
+    if (entry.path().extension() == ".jsonl") {
+      const std::string trace = ReadFile(entry.path());
+      EXPECT_TRUE(trace.empty() || trace.back() == '\n') << trace.substr(trace.rfind('\n') + 1);
+    }
   }
 }
 
@@ -91,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"dump_into_a_folder_nobody_may_write",
                    {"--keys", "Space@3 Space@3", "--dump", "/proc/self"},
                    0,
-                   "cannot write /proc/self/001.json"},
+                   "cannot write /proc/self/001.png"},
         OutputCase{"dump_onto_a_full_disk",
                    {"--keys", "Space@3 Space@3", "--dump", "@/d"},
                    24,

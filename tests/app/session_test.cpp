@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -251,6 +255,60 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"display_off", {DumpAspect::kDisplay, DumpBlink::kOff}, 1280, 960, false, false},
         LookCase{"display_on", {DumpAspect::kDisplay, DumpBlink::kOn}, 1280, 960, false, true}),
     [](const testing::TestParamInfo<LookCase>& info) { return info.param.name; });
+
+// Writes a dump in a child process whose files may grow to `limit` bytes at most, as on a
+// nearly full disk, and tells whether the dump was written.
+bool WriteDumpWithin(const Console& con, const fs::path& dir, rlim_t limit) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+    const rlimit files{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &files);
+    std::string error;
+    ::_exit(WriteDump(con, dir.string(), "d", 1, "Enter", {}, &error) ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct DiskCase {
+  const char* name;
+  bool busy;  // glyphs in every colour make the picture larger than the JSON
+};
+
+void PrintTo(const DiskCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DumpOnAFillingDisk : public testing::TestWithParam<DiskCase> {};
+
+// Room for the smaller of a dump's two files but not for the larger: whichever of them
+// cannot be written, neither is left, and the dump is told as failed.
+TEST_P(DumpOnAFillingDisk, LeavesBothFilesOrNeither) {
+  const fs::path dir = fs::temp_directory_path() / ("kx-filling-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "room");
+  fs::create_directories(dir / "full");
+  Console con;
+  for (int cell = 0; GetParam().busy && cell < 80 * 25; ++cell) {
+    con.PokeVideo(cell * 2, static_cast<uint8_t>('!' + cell % 90));
+    con.PokeVideo(cell * 2 + 1, static_cast<uint8_t>(cell * 37 % 128));
+  }
+  ASSERT_TRUE(WriteDumpWithin(con, dir / "room", RLIM_INFINITY));
+  const auto json = fs::file_size(dir / "room" / "d.json");
+  const auto png = fs::file_size(dir / "room" / "d.png");
+  ASSERT_EQ(png > json, GetParam().busy) << "json " << json << ", png " << png;
+  EXPECT_FALSE(WriteDumpWithin(con, dir / "full", (json + png) / 2));
+  EXPECT_TRUE(fs::is_empty(dir / "full"));
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, DumpOnAFillingDisk,
+                         testing::Values(DiskCase{"picture_too_large", true},
+                                         DiskCase{"json_too_large", false}),
+                         [](const testing::TestParamInfo<DiskCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace kx
