@@ -123,6 +123,10 @@ Options Finish(Raw& raw, std::istream& input, bool input_is_terminal) {
   stage.back = ParseColour("--back", raw.back);
   stage.columns = raw.columns;
   stage.rows = raw.rows;
+  // The card has 43 rows only in 80 columns.
+  if (stage.columns == 40 && stage.rows == 43) {
+    throw UsageError("--columns 40 --rows 43: 43 rows need 80 columns");
+  }
   std::string error;
   const auto lines =
       ConvertText(GatherText(raw, input, input_is_terminal), {.replace = raw.replace}, &error);
