@@ -69,7 +69,7 @@ class VideoWriter : public FormatWriter {
   void OpenVideo(VideoKind kind);
   void OpenAudio(VideoKind kind);
   using SharedFrame = std::shared_ptr<AVFrame>;
-  void SendVideo(const SharedFrame& picture, int64_t index);
+  void SendVideo(const SharedFrame& picture, int64_t index, bool key);
   void Finish(int64_t frames, int64_t samples);
   void SendAudio(bool last);
   void Drain(AVCodecContext* codec, AVStream* stream);
@@ -89,7 +89,9 @@ class VideoWriter : public FormatWriter {
   std::vector<float> waiting_;  // samples not yet a whole audio frame
   int64_t samples_sent_ = 0;
   int64_t last_sent_ = -1;  // the last frame given to the encoder
+  // On the caller's thread: the last frame asked for as a keyframe, and whether any was sent.
   int64_t last_key_ = -kKeyframeFrames;
+  bool sent_any_ = false;
   std::map<int64_t, int64_t> durations_;  // frame -> frames until the next one sent
   SharedFrame last_picture_;
   bool header_written_ = false;
@@ -221,7 +223,6 @@ void VideoWriter::Drain(AVCodecContext* codec, AVStream* stream) {
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) break;
     Check("cannot encode", received);
     if (codec == video_) {
-      if (packet_->flags & AV_PKT_FLAG_KEY) last_key_ = std::max(last_key_, packet_->pts);
       const auto known = durations_.find(packet_->pts);
       packet_->duration = known != durations_.end() ? known->second : 1;
       if (known != durations_.end()) durations_.erase(known);
@@ -233,21 +234,23 @@ void VideoWriter::Drain(AVCodecContext* codec, AVStream* stream) {
   CheckOutput();
 }
 
-void VideoWriter::SendVideo(const SharedFrame& picture, int64_t index) {
+void VideoWriter::SendVideo(const SharedFrame& picture, int64_t index, bool key) {
   if (last_sent_ >= 0) durations_[last_sent_] = index - last_sent_;
   picture->pts = index;
-  const bool key = index - last_key_ >= kKeyframeFrames;
   picture->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
-  if (key) last_key_ = index;
   last_sent_ = index;
   last_picture_ = picture;
   Check("cannot encode", avcodec_send_frame(video_, picture.get()));
   Drain(video_, video_stream_);
 }
 
+// A frame goes to the encoder when its picture changed, and a still picture again once a
+// keyframe is due, so that a player can start anywhere within 10 s of where it is asked to.
 void VideoWriter::Frame(const RecordedFrame& frame) {
-  if (!frame.change.Any()) return;
-  {
+  const int64_t index = frame.index;
+  const bool key = index - last_key_ >= kKeyframeFrames;
+  if (!frame.change.Any() && !(key && sent_any_)) return;
+  if (frame.change.Any()) {
     int first = 0, last = -1;
     scaler_.ScaleRows(*frame.picture, frame.change.first, frame.change.last, rgb_, &first, &last);
     Check("cannot encode", av_frame_make_writable(picture_));
@@ -260,8 +263,9 @@ void VideoWriter::Frame(const RecordedFrame& frame) {
   }
   const SharedFrame copy(av_frame_clone(picture_), [](AVFrame* f) { av_frame_free(&f); });
   if (!copy) Fail("cannot encode", AVERROR(ENOMEM));
-  const int64_t index = frame.index;
-  jobs_->Post([this, copy, index] { SendVideo(copy, index); });
+  if (key) last_key_ = index;
+  sent_any_ = true;
+  jobs_->Post([this, copy, index, key] { SendVideo(copy, index, key); });
 }
 
 void VideoWriter::SendAudio(bool last) {
@@ -305,7 +309,7 @@ void VideoWriter::Finish(int64_t frames, int64_t samples) {
   if (frames > 0 && last_picture_ && last_sent_ < frames - 1) {
     const SharedFrame copy(av_frame_clone(last_picture_.get()),
                            [](AVFrame* f) { av_frame_free(&f); });
-    SendVideo(copy, frames - 1);
+    SendVideo(copy, frames - 1, false);
   }
   if (last_sent_ >= 0) durations_[last_sent_] = frames - last_sent_;
   const int64_t missing = samples - samples_sent_ - static_cast<int64_t>(waiting_.size());

@@ -20,6 +20,7 @@ struct DecodedFrame {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgb;
+  bool key = false;  // a keyframe: decoding can start here
 };
 
 struct Decoded {
@@ -65,7 +66,7 @@ inline Decoded Decode(const std::string& path,
       const double seconds = pts == AV_NOPTS_VALUE ? 0 : pts * av_q2d(base);
       if (codec->codec_type == AVMEDIA_TYPE_VIDEO) {
         out.pixel_format = av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format));
-        DecodedFrame picture{seconds, frame->width, frame->height, {}};
+        DecodedFrame picture{seconds, frame->width, frame->height, {}, frame->key_frame != 0};
         picture.rgb.resize(static_cast<std::size_t>(frame->width) * frame->height * 3);
         sws = sws_getCachedContext(
             sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),

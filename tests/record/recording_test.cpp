@@ -27,6 +27,7 @@
 #include "display/render.h"
 #include "record/gif_writer.h"
 #include "record/scaler.h"
+#include "record/video_writer.h"
 #include "sound/speaker.h"
 #include "support/process.h"
 #include "tests/record/decode.h"
@@ -230,6 +231,45 @@ TEST_P(RecordedVideo, FramesTimingAndSoundMatchTheMachine) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, RecordedVideo,
                          testing::Values(VideoCase{"a.mp4", "h264"}, VideoCase{"a.webm", "vp9"}),
+                         [](const auto& info) { return info.param.codec; });
+
+class StillScreen : public testing::TestWithParam<VideoCase> {};
+
+// A picture that stays still for 25 s is sent again every 10 s as a keyframe, so that a
+// player can start anywhere in it, and costs only those few frames.
+TEST_P(StillScreen, HasAKeyframeAtLeastEveryTenSeconds) {
+  const TempDir dir("still");
+  const std::string path = dir / GetParam().file;
+  Picture picture{640, 350, std::vector<uint8_t>(640 * 350 * 3, 0)};
+  for (std::size_t i = 0; i < picture.rgb.size(); i += 7) picture.rgb[i] = 0xAA;
+  constexpr int64_t kFrames = 25 * 70;
+  {
+    const VideoKind kind =
+        fs::path(path).extension() == ".mp4" ? VideoKind::kMp4 : VideoKind::kWebm;
+    const auto writer = OpenVideoWriter(path, GetParam().file, kind, kWidth, kHeight);
+    for (int64_t index = 0; index < kFrames; ++index) {
+      const FrameChange change = index == 0 ? FrameChange{0, 349} : FrameChange{};
+      writer->Frame({index, nullptr, &picture, true, change});
+    }
+    writer->Close(kFrames, kFrames * 48000 / 70);
+  }
+  std::vector<double> keys;
+  const auto decoded = test::Decode(path, [&](const test::DecodedFrame& frame) {
+    if (frame.key) keys.push_back(frame.seconds);
+  });
+  ASSERT_TRUE(decoded.opened);
+  ASSERT_FALSE(keys.empty());
+  EXPECT_LT(keys.front(), 0.01);
+  keys.push_back(static_cast<double>(kFrames) / 70);
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    EXPECT_LE(keys[i] - keys[i - 1], 10.0 + 1e-3) << "no keyframe after " << keys[i - 1] << " s";
+  }
+  EXPECT_LE(decoded.frames, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, StillScreen,
+                         testing::Values(VideoCase{"still.mp4", "h264"},
+                                         VideoCase{"still.webm", "vp9"}),
                          [](const auto& info) { return info.param.codec; });
 
 TEST(Recording, GifFramesAreTheMachinesPicturesExactly) {
