@@ -175,6 +175,12 @@ void Recording::Observe(const Console& con) {
 
 bool Recording::Finish(Console& con, std::string* error) {
   if (finished_) return error_.empty();
+  // A live run broken off before its view showed a frame still leaves its files: the
+  // screen as the run left it.
+  if (!started_ && !failed()) {
+    redraw_ = true;
+    Start(con);
+  }
   finished_ = true;
   if (started_ && !failed()) {
     // The screen as the run left it is the last frame.

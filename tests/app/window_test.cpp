@@ -654,11 +654,15 @@ void PrintTo(const StopSignalCase& c, std::ostream* out) {
 class WindowStopSignal : public WindowTest, public testing::WithParamInterface<StopSignalCase> {};
 
 // A session manager, `timeout` or a service stop ends the run as a break does: the window
-// closes, the trace is whole to its last line and the final dump lies beside the others.
+// closes, the trace is whole to its last line, the final dump lies beside the others and the
+// recording is finished under its name.
 TEST_P(WindowStopSignal, EndsTheRunLikeABreak) {
   const StopSignalCase c = GetParam();
   const fs::path dumps = dir_ / "dumps";
-  StartDemo({"--scene", "6", "--dump", dumps.string()}, {"SDL_AUDIODRIVER=dummy"});
+  const fs::path sound = dir_ / "recorded" / "run.wav";
+  fs::create_directories(sound.parent_path());
+  StartDemo({"--scene", "6", "--dump", dumps.string(), "--record", sound.string()},
+            {"SDL_AUDIODRIVER=dummy"});
   ASSERT_NE(WindowAt(6), 0u) << DemoLog();
   for (int i = 0; i < c.times; ++i) demo_->Signal(c.signal);
   EXPECT_EQ(demo_->Wait(20s), 130) << DemoLog();
@@ -673,6 +677,15 @@ TEST_P(WindowStopSignal, EndsTheRunLikeABreak) {
   std::ifstream final_dump(dumps / "final.json");
   EXPECT_FALSE(nlohmann::json::parse(final_dump, nullptr, false).is_discarded());
   EXPECT_TRUE(fs::exists(dumps / "001.json"));
+  // A WAV file tells its own length: a finished one says the length it has.
+  const std::string wav = test::ReadFile(sound);
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  uint32_t told = 0;
+  for (int i = 3; i >= 0; --i) told = told << 8 | static_cast<uint8_t>(wav[4 + i]);
+  EXPECT_EQ(told, wav.size() - 8);
+  EXPECT_EQ(std::distance(fs::directory_iterator(sound.parent_path()), fs::directory_iterator{}),
+            1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, WindowStopSignal,
