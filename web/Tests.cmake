@@ -29,3 +29,6 @@ kx_node_test_program(demo_tests demo kx_core)
 find_program(KX_NODE NAMES node nodejs REQUIRED)
 add_test(NAME web_page COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/page_test.mjs)
 set_tests_properties(web_page PROPERTIES TIMEOUT 300 ENVIRONMENT "KX_SITE=${KX_SITE}")
+# The native program's video recordings, played in the same browser.
+add_test(NAME web_recordings COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/recordings_test.mjs)
+set_tests_properties(web_recordings PROPERTIES TIMEOUT 300)

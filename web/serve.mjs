@@ -11,17 +11,18 @@ const kTypes = {
   '.wasm': 'application/wasm',
 };
 
-export function startServer(dir, port = 0) {
+// `types` maps the extensions served to their content types; any other name is not found.
+export function startServer(dir, port = 0, types = kTypes) {
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, 'http://127.0.0.1').pathname;
     const name = normalize(path === '/' ? '/index.html' : path);
-    if (name.includes('..') || !(extname(name) in kTypes)) {
+    if (name.includes('..') || !(extname(name) in types)) {
       response.writeHead(404).end();
       return;
     }
     try {
       const body = await readFile(join(dir, name));
-      response.writeHead(200, { 'Content-Type': kTypes[extname(name)], 'Cache-Control': 'no-cache' });
+      response.writeHead(200, { 'Content-Type': types[extname(name)], 'Cache-Control': 'no-cache' });
       response.end(body);
     } catch {
       response.writeHead(404).end();
