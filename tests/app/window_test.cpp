@@ -278,14 +278,16 @@ class WindowTest : public ::testing::Test {
   static fs::path LockOf(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
   static bool InUse(int n) { return fs::exists(SocketOf(n)) || fs::exists(LockOf(n)); }
   // Xvfb writes the display's number down once it serves it; it ends at once when it
-  // cannot have the display.
+  // cannot have the display. Left to itself it resets whenever its last client leaves (the
+  // test's own xdotool and import runs, while the program under test is still starting),
+  // and under load a program connecting then was refused now and again: "-noreset".
   bool StartXvfbOn(int n) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
     fcntl(ends[1], F_SETFD, 0);  // Xvfb's end, this once
     xvfb_ = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-displayfd",
-                                 std::to_string(ends[1]), "-screen", "0", "1024x768x24",
+                                 std::to_string(ends[1]), "-noreset", "-screen", "0", "1024x768x24",
                                  "-nolisten", "tcp"},
         std::vector<std::string>{}, dir_ / "xvfb.log");
     close(ends[1]);
