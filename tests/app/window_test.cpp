@@ -225,11 +225,17 @@ bool RequestClose(const std::string& display, unsigned long window) {
       dlsym(x11, "XSendEvent"));
   auto flush = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XFlush"));
   auto close = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
+  auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
+  using ErrorHandler = int (*)(void*, void*);
+  auto on_error = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
   void* dpy = open ? open(display.c_str()) : nullptr;
   if (dpy == nullptr) {
     dlclose(x11);
     return false;
   }
+  // A window that is gone by now is no reason to end the test: the X library's own handler
+  // would exit the process.
+  const ErrorHandler before = on_error([](void*, void*) { return 0; });
   XAnyEvent event{};
   event.client.type = kClientMessage;
   event.client.window = window;
@@ -238,6 +244,8 @@ bool RequestClose(const std::string& display, unsigned long window) {
   event.client.data[0] = static_cast<long>(atom(dpy, "WM_DELETE_WINDOW", 0));
   send(dpy, window, 0, 0, &event);
   flush(dpy);
+  sync(dpy, 0);
+  on_error(before);
   close(dpy);
   dlclose(x11);
   return true;
@@ -616,15 +624,18 @@ TEST_F(WindowTest, PauseFreezesTheMachineUntilTheNextKey) {
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRunWithCode130) {
   StartDemo({"--loop"});
-  std::string id;
+  // The window first found may not be the one that stays (a window is made anew when its
+  // renderer needs another kind): the request goes to the window there is until the run ends.
+  bool asked = false;
   WaitFor(
       [&] {
-        id = Shell(display_, "xdotool search --name \"Kelvorantix Effects\" | head -1");
-        return !id.empty() || !demo_->running();
+        const std::string id =
+            Shell(display_, "xdotool search --name \"Kelvorantix Effects\" | head -1");
+        if (!id.empty()) asked = RequestClose(display_, std::stoul(id)) || asked;
+        return demo_->Wait(500ms).has_value();
       },
       30s);
-  ASSERT_FALSE(id.empty()) << Logs();
-  ASSERT_TRUE(RequestClose(display_, std::stoul(id)));
+  ASSERT_TRUE(asked) << Logs();
   EXPECT_EQ(demo_->Wait(10s), 130) << Logs();
   EXPECT_TRUE(WindowGone());
 }
