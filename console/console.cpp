@@ -20,19 +20,6 @@ constexpr float kBellTicks = 4.5f;
 constexpr double kLongestCharge = 3600.0 * kUnitsPerSecond;
 constexpr std::size_t kToneLogLimit = 100'000;
 
-bool ValidGrid(int mode, int columns, int rows) {
-  switch (mode) {
-    case 0:
-      return (columns == 80 && (rows == 25 || rows == 43)) || (columns == 40 && rows == 25);
-    case 8:
-      return columns == 80 && rows == 25;
-    case 9:
-      return columns == 80 && (rows == 25 || rows == 43);
-    default:
-      return false;
-  }
-}
-
 // The grids a mode offers, for the refusal of any other.
 std::string GridsOf(int mode) {
   if (mode == 0) return "mode 0: 80 x 25, 80 x 43 or 40 x 25";
@@ -55,6 +42,19 @@ uint64_t SplitMix(uint64_t& state) {
 }
 
 }  // namespace
+
+bool ValidGrid(int mode, int columns, int rows) {
+  switch (mode) {
+    case 0:
+      return (columns == 80 && (rows == 25 || rows == 43)) || (columns == 40 && rows == 25);
+    case 8:
+      return columns == 80 && rows == 25;
+    case 9:
+      return columns == 80 && (rows == 25 || rows == 43);
+    default:
+      return false;
+  }
+}
 
 void Damage::AddRows(int first, int last) {
   if (last < first) return;

@@ -144,6 +144,9 @@ struct ConsoleOptions {
   double idle_limit_seconds = 60;
 };
 
+// Whether a screen mode (0 text, 8 or 9 graphics) has a grid of that many text columns and rows.
+bool ValidGrid(int mode, int columns, int rows);
+
 class Console {
  public:
   static constexpr int kVideoBytes = 65536;

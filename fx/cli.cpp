@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "console/console.h"
 #include "console/shown_text.h"
 #include "fx/options.h"
 #include "fx/text.h"
@@ -123,9 +124,10 @@ Options Finish(Raw& raw, std::istream& input, bool input_is_terminal) {
   stage.back = ParseColour("--back", raw.back);
   stage.columns = raw.columns;
   stage.rows = raw.rows;
-  // The card has 43 rows only in 80 columns.
-  if (stage.columns == 40 && stage.rows == 43) {
-    throw UsageError("--columns 40 --rows 43: 43 rows need 80 columns");
+  // Of the grids the options allow, the card lacks 40 x 43.
+  if (!ValidGrid(0, stage.columns, stage.rows)) {
+    throw UsageError("--columns " + std::to_string(stage.columns) + " --rows " +
+                     std::to_string(stage.rows) + ": 43 rows need 80 columns");
   }
   std::string error;
   const auto lines =

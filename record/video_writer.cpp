@@ -89,9 +89,9 @@ class VideoWriter : public FormatWriter {
   std::vector<float> waiting_;  // samples not yet a whole audio frame
   int64_t samples_sent_ = 0;
   int64_t last_sent_ = -1;  // the last frame given to the encoder
-  // On the caller's thread: the last frame asked for as a keyframe, and whether any was sent.
+  // On the caller's thread: the last frame asked for as a keyframe (the first frame sent is
+  // one, so none has been sent while this is negative).
   int64_t last_key_ = -kKeyframeFrames;
-  bool sent_any_ = false;
   std::map<int64_t, int64_t> durations_;  // frame -> frames until the next one sent
   SharedFrame last_picture_;
   bool header_written_ = false;
@@ -249,7 +249,7 @@ void VideoWriter::SendVideo(const SharedFrame& picture, int64_t index, bool key)
 void VideoWriter::Frame(const RecordedFrame& frame) {
   const int64_t index = frame.index;
   const bool key = index - last_key_ >= kKeyframeFrames;
-  if (!frame.change.Any() && !(key && sent_any_)) return;
+  if (!frame.change.Any() && !(key && last_key_ >= 0)) return;
   if (frame.change.Any()) {
     int first = 0, last = -1;
     scaler_.ScaleRows(*frame.picture, frame.change.first, frame.change.last, rgb_, &first, &last);
@@ -264,7 +264,6 @@ void VideoWriter::Frame(const RecordedFrame& frame) {
   const SharedFrame copy(av_frame_clone(picture_), [](AVFrame* f) { av_frame_free(&f); });
   if (!copy) Fail("cannot encode", AVERROR(ENOMEM));
   if (key) last_key_ = index;
-  sent_any_ = true;
   jobs_->Post([this, copy, index, key] { SendVideo(copy, index, key); });
 }
 
