@@ -1,14 +1,17 @@
 # The Debian 12 packages the project needs; installs what is missing.
-# Sourced by scripts/demo (building and running) and scripts/test (also the tests).
-# With KX_PACKAGES_DRY_RUN=1 nothing is installed: the missing packages are only listed, on a
-# line starting "Would install:".
+# Sourced by scripts/demo (building and running), scripts/test (also the tests), scripts/web
+# and scripts/fuzz.
+# With KX_PACKAGES_DRY_RUN=1 nothing is installed and nothing else is done: the missing
+# packages are listed on a line starting "Would install:" (or "Nothing to install"), and the
+# script ends there with exit code 0.
 
-# What building and running the demonstration needs.
+# What building and running both programs needs, and making the Debian package of them
+# (cpack needs `file`, and dpkg-shlibdeps from dpkg-dev declares the package's dependencies).
 KX_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   zlib1g-dev libpng-dev libsdl2-dev libx11-dev libchafa-dev libcli11-dev nlohmann-json3-dev
   libavformat-dev libavcodec-dev libavutil-dev
-  console-data help2man
+  console-data help2man file dpkg-dev
 )
 
 # What the fuzzers need: clang with libFuzzer and its sanitizer run-times.
@@ -17,12 +20,15 @@ KX_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # What the tests and benchmarks need besides.
 KX_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libswscale-dev
-  xvfb xauth xdotool imagemagick tmux procps git dpkg-dev
+  xvfb xauth xdotool imagemagick tmux procps git
   "${KX_FUZZ_PACKAGES[@]}"
 )
 
-# What the web page's build and its tests under Node and in Chromium need besides (scripts/web).
-KX_WEB_PACKAGES=(emscripten nodejs chromium googletest)
+# What building the web page needs besides (scripts/web), and what its tests under Node and
+# in Chromium add. npm comes with some Node.js builds; Debian's is a package of its own.
+KX_WEB_PACKAGES=(emscripten nodejs)
+KX_WEB_TEST_PACKAGES=(chromium googletest)
+command -v npm >/dev/null || KX_WEB_TEST_PACKAGES+=(npm)
 
 kx_missing_packages() {
   local package
@@ -32,18 +38,37 @@ kx_missing_packages() {
   done
 }
 
+# apt-get's own summary (how much it downloads and needs on disk), then a line now and then
+# while it downloads and sets up, so that a long install is seen to move.
+kx_apt_progress() {
+  awk '
+    /^[0-9]+ upgraded, [0-9]+ newly installed/ { total = $3 + $1; print "  " $0; fflush(); next }
+    /^(Need to get|After this operation)/ { print "  " $0; fflush(); next }
+    /^Get:[0-9]+ / { got++; if (total && (got % 25 == 0 || got == total)) {
+                       printf "  downloaded %d of %d packages\n", got, total; fflush() } next }
+    /^Setting up / { set++; if (total && (set % 25 == 0 || set == total)) {
+                       printf "  set up %d of %d packages\n", set, total; fflush() } next }
+  '
+}
+
 # Installs those of the named packages that are missing.
 kx_install_missing() {
   local missing
   mapfile -t missing < <(kx_missing_packages "$@")
-  [ ${#missing[@]} -eq 0 ] && return 0
   if [ "${KX_PACKAGES_DRY_RUN:-0}" = 1 ]; then
-    echo "Would install: ${missing[*]}"
-    return 0
+    if [ ${#missing[@]} -eq 0 ]; then
+      echo "Nothing to install: all $# packages are there"
+    else
+      echo "Would install: ${missing[*]}"
+    fi
+    exit 0
   fi
+  [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  echo "Installing: ${missing[*]}"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o Dpkg::Use-Pty=0)
+  echo "Installing ${#missing[@]} Debian packages and what they need: ${missing[*]}"
+  echo "  reading the package lists"
+  "${apt[@]}" update >/dev/null
+  "${apt[@]}" install -y "${missing[@]}" | kx_apt_progress
 }

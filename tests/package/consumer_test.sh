@@ -12,7 +12,8 @@
 # pkg_config    installs, moves the prefix, and builds the routines' consumer with pkg-config.
 # deb           builds the Debian package and checks that its description and copyright file
 #               name both programs, its contents, its declared dependencies, the programs it
-#               holds, and that apt would install it (simulated only).
+#               holds, that no package is made where dpkg-shlibdeps is missing, and that apt
+#               would install it (simulated only).
 # subproject    builds the routines' consumer with the library from its source tree through
 #               FetchContent, every third-party package hidden, the other parts turned off.
 set -euo pipefail
@@ -119,6 +120,16 @@ deb)
     fail "the packaged program does not run"
   [ "$(step "$scratch/root/usr/bin/kelvorantix-fx" --version)" = "kelvorantix-fx 1.0.0" ] ||
     fail "the packaged effect player does not run"
+  # Without dpkg-shlibdeps no package is made: it would declare no dependencies at all.
+  mkdir "$scratch/bin"
+  ln -s /usr/bin/* "$scratch/bin/"
+  rm "$scratch/bin/dpkg-shlibdeps"
+  if PATH="$scratch/bin" step cmake -DCPACK_GENERATOR=DEB -P "$source_dir/cmake/PackageCheck.cmake" \
+    >"$scratch/check.log" 2>&1; then
+    fail "the package check passed without dpkg-shlibdeps"
+  fi
+  grep -q "needs 'dpkg-shlibdeps'" "$scratch/check.log" || { cat "$scratch/check.log"; fail "no reason given"; }
+  grep -q 'PackageCheck.cmake' "$build/CPackConfig.cmake" || fail "cpack does not run the package check"
   step apt-get install --simulate -o Debug::NoLocking=1 "$deb" >"$scratch/apt.log" 2>&1 ||
     { cat "$scratch/apt.log"; fail "apt would not install the package"; }
   grep -q '^Inst kelvorantix-effects ' "$scratch/apt.log" || { cat "$scratch/apt.log"; fail "apt would not install it"; }
