@@ -111,7 +111,8 @@ TraceWriter::TraceWriter(std::FILE* file, const std::string& path,
                          const std::vector<std::string>& ops)
     : file_(file), path_(path), ops_(ops.begin(), ops.end()) {
   static constexpr std::size_t kBuffer = 1 << 20;
-  std::setvbuf(file_, nullptr, _IOFBF, kBuffer);
+  buffer_ = std::make_unique<char[]>(kBuffer);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kBuffer);
 }
 
 TraceWriter::~TraceWriter() {

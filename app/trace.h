@@ -29,6 +29,8 @@ class TraceWriter : public Tracer {
   [[noreturn]] void Failed();
   int CloseFile();
   std::FILE* file_;
+  // The stream's buffer: the C library takes a size only together with a buffer of ours.
+  std::unique_ptr<char[]> buffer_;
   std::string path_;
   bool failed_ = false;
   std::set<std::string, std::less<>> ops_;
