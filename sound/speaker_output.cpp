@@ -1,39 +1,10 @@
 #include "sound/speaker_output.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 namespace kx {
 
 namespace {
-
-// Sound libraries tell their troubles on standard error at length while they search for a
-// device; the user gets one line from the host instead.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-    std::fflush(stderr);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, STDERR_FILENO);
-      close(null);
-    }
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
 
 std::string SdlError(const char* fallback) {
   const char* error = SDL_GetError();
@@ -53,7 +24,6 @@ bool SpeakerOutput::Open() {
   error_.clear();
   // Hosts keep their own signal handlers (the terminal's put the terminal back).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  QuietStandardError quiet;
   SDL_ClearError();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error_ = SdlError("the sound system did not start");

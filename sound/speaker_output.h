@@ -24,7 +24,8 @@ class SpeakerOutput {
   SpeakerOutput& operator=(const SpeakerOutput&) = delete;
 
   // Opens the default sound device and starts it. False when there is none; error() then
-  // says why. Sound libraries' own complaints on standard error are kept quiet meanwhile.
+  // says why. The sound libraries may tell their own troubles on standard error meanwhile;
+  // the views keep them quiet unless asked to be verbose (QuietStderr).
   bool Open();
   bool is_open() const { return device_ != 0; }
   const std::string& error() const { return error_; }
