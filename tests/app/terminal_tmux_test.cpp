@@ -204,35 +204,40 @@ std::string ScreenCaseName(const testing::TestParamInfo<ScreenCase>& info) {
 
 class TerminalInTmux : public testing::TestWithParam<ScreenCase> {};
 
-// The pane shows the machine's screen cell by cell, glyphs and colours, at a moment when
-// the program waits for a key.
+// The pane shows the machine's screen cell by cell, glyphs and colours. Once the scene's
+// screen is up, Ctrl+S freezes the machine with the pane showing its last frame; Ctrl+C then
+// ends the run, and the final dump is the machine's screen at that very moment.
 TEST_P(TerminalInTmux, PaneShowsTheMachineScreen) {
   const ScreenCase c = GetParam();
   const TempDir dir("tmux-screen");
   std::filesystem::create_directories(dir / "dumps");
   Tmux tmux;
   tmux.Start(dir, 80, 25, c.env,
-             {"--frontend", "terminal", "--scene", std::to_string(c.scene), "--keys", "Enter@20",
-              "--dump", dir / "dumps"});
-  // Keep the last two captures taken before the key came; they must agree (a still screen).
-  // The scene waits long for its key: on a loaded machine a capture can take seconds, and
-  // the scenes before it run unseen first.
-  std::string previous, last;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        bool busy = false;
-        if (SceneDump(dir, c.scene, &busy) || busy) return true;
-        const std::string capture = tmux.Capture();
-        // The key may have come while the pane was read: then the picture may be the next.
-        if (SceneDump(dir, c.scene, &busy) || busy) return true;
-        previous = last;
-        last = capture;
-        return false;
-      },
-      150));
-  ASSERT_EQ(previous, last);
-  ASSERT_TRUE(WaitFor([&] { return SceneDump(dir, c.scene).has_value(); }));
-  const nlohmann::json state = *SceneDump(dir, c.scene);
+             {"--frontend", "terminal", "--scene", std::to_string(c.scene), "--dump",
+              dir / "dumps"});
+  const std::string scene = " - " + std::to_string(c.scene) + "/19 ";
+  // The scenes before it run unseen first, slowly under the sanitizers.
+  ASSERT_TRUE(WaitFor([&] { return tmux.Title().find(scene) != std::string::npos; }, 150))
+      << tmux.Title();
+  // Two captures alike, with lettering on them: the scene has drawn its screen and waits.
+  std::string previous;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string capture = tmux.Capture();
+    const std::string text = tmux.Text();
+    const bool still = capture == previous && std::count_if(text.begin(), text.end(), [](char ch) {
+                                                return ch != ' ' && ch != '\n';
+                                              }) > 20;
+    previous = capture;
+    return still;
+  }));
+  tmux.Keys("C-s");
+  ASSERT_TRUE(WaitFor([&] { return tmux.Title().find("(paused)") != std::string::npos; }));
+  const std::string last = tmux.Capture();
+  tmux.Keys("C-c");
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
+  ASSERT_EQ(std::stoi(ReadFile(dir / "exit")), 130);
+  const nlohmann::json state = nlohmann::json::parse(ReadFile(dir / "dumps/final.json"));
+  ASSERT_EQ(state["scene"], c.scene);
   ASSERT_EQ(state["mode"], 0);
   const int columns = state["columns"];
   const int width = CellWidth(columns);
@@ -398,7 +403,13 @@ TEST_P(TerminalRestored, AfterEveryWayOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     WaysOut, TerminalRestored,
-    testing::Values(ExitCase{"normal", {"--scene", "19", "--autoplay"}, 0, "", 0},
+    // A normal end, with a sound device open to the last note.
+    testing::Values(ExitCase{"normal",
+                             {"--scene", "19", "--autoplay"},
+                             0,
+                             "",
+                             0,
+                             "TERM=xterm-256color SDL_AUDIODRIVER=dummy"},
                     ExitCase{"usage", {"--scene", "99"}, 0, "", 2},
                     ExitCase{"ctrl_c", {"--scene", "6"}, 0, "C-c", 130},
                     ExitCase{"sigint", {"--scene", "6"}, SIGINT, "", 130},
@@ -579,25 +590,37 @@ void PrintTo(const SoundCase& c, std::ostream* out) {
 
 class TerminalSound : public testing::TestWithParam<SoundCase> {};
 
+// Starts scene 6 in a pane and breaks it off with Ctrl+C once the scene is on the screen,
+// its sound going; waits for the pane's shell to note the end.
+void BreakOffScene6(Tmux& tmux, const TempDir& dir, const std::string& env,
+                    const std::vector<std::string>& options, bool errors_to_pane = false) {
+  std::vector<std::string> args = {"--frontend", "terminal", "--scene", "6"};
+  args.insert(args.end(), options.begin(), options.end());
+  tmux.Start(dir, 80, 25, env, args, errors_to_pane);
+  ASSERT_TRUE(
+      WaitFor([&] { return tmux.Text().find("Demo of this SUBroutine.") != std::string::npos; }));
+  tmux.Keys("C-c");
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
+}
+
 // Sound plays on a device when there is one; without one the run is silent after one line
 // on standard error; --mute asks for no device at all. The run is the same either way.
 TEST_P(TerminalSound, OneLineNoticeOnlyWithoutADevice) {
   const SoundCase c = GetParam();
   const TempDir dir("tmux-sound");
   Tmux tmux;
-  std::vector<std::string> args = {"--frontend", "terminal", "--scene", "19", "--autoplay"};
-  if (c.mute) args.push_back("--mute");
-  tmux.Start(dir, 80, 25, std::string("TERM=xterm-256color SDL_AUDIODRIVER=") + c.driver, args);
-  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
-  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 0);
+  BreakOffScene6(tmux, dir, std::string("TERM=xterm-256color SDL_AUDIODRIVER=") + c.driver,
+                 c.mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{});
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 130);
   const std::string err = ReadFile(dir / "err");
+  const std::string broken_off = "kelvorantix-demo: broken off with Ctrl+C\n";
   if (!c.notice) {
-    EXPECT_EQ(err, "");
+    EXPECT_EQ(err, broken_off);
     return;
   }
   EXPECT_EQ(err.rfind("kelvorantix-demo: no sound device (", 0), 0u) << err;
-  EXPECT_TRUE(err.ends_with("); running silent\n")) << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("); running silent\n" + broken_off), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -608,14 +631,28 @@ INSTANTIATE_TEST_SUITE_P(
                     SoundCase{"muted_with_device", "dummy", true, false}),
     [](const testing::TestParamInfo<SoundCase>& info) { return info.param.name; });
 
+// ALSA on a machine without a sound card tells its troubles at length on standard error;
+// the user sees them only with --verbose, and the one-line notice either way.
+TEST(TerminalSoundVerbose, OnlyVerboseLetsTheSoundLibraryTalk) {
+  if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has sound devices";
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    const TempDir dir("tmux-sound-verbose");
+    Tmux tmux;
+    BreakOffScene6(tmux, dir, "TERM=xterm-256color SDL_AUDIODRIVER=alsa",
+                   verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
+    const std::string err = ReadFile(dir / "err");
+    EXPECT_EQ(err.find("ALSA lib ") != std::string::npos, verbose) << err;
+    EXPECT_NE(err.find("kelvorantix-demo: no sound device ("), std::string::npos) << err;
+  }
+}
+
 // The notice comes once the terminal is back: written to the terminal itself, it stays on
 // the main screen for the user to read.
 TEST(TerminalSoundNotice, ToldOnTheRestoredScreen) {
   const TempDir dir("tmux-sound-notice");
   Tmux tmux;
-  tmux.Start(dir, 80, 25, "TERM=xterm-256color SDL_AUDIODRIVER=no-such-driver",
-             {"--frontend", "terminal", "--scene", "19", "--autoplay"}, true);
-  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
+  BreakOffScene6(tmux, dir, "TERM=xterm-256color SDL_AUDIODRIVER=no-such-driver", {}, true);
   EXPECT_EQ(tmux.Command("display -p -t kx '#{alternate_on}'"), "0\n");
   const std::string text = tmux.Text();
   EXPECT_NE(text.find("kelvorantix-demo: no sound device ("), std::string::npos) << text;

@@ -535,10 +535,11 @@ TEST_P(WindowOutputTest, PictureStaysExactThroughResizing) {
 }
 
 // The X server ending under a running program: the run ends with its own one-line word
-// and exit code, and the trace and the final dump are whole.
+// and exit code, and the trace and the final dump are whole. The first scene runs unseen
+// before the window shows the second, so the trace has had lines to write by then.
 TEST_P(WindowOutputTest, DisplayGoingAwayEndsTheRunWithCode129) {
-  StartDemo({"--loop", "--dump", (dir_ / "dumps").string()}, GetParam().env);
-  ASSERT_NE(WindowAt(1), 0u) << Logs();
+  StartDemo({"--scene", "2", "--loop", "--dump", (dir_ / "dumps").string()}, GetParam().env);
+  ASSERT_NE(WindowAt(2), 0u) << Logs();
   ASSERT_TRUE(WaitFor(
       [&] {
         std::error_code error;

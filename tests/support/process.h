@@ -79,8 +79,10 @@ inline ProcessResult RunProgram(const std::string& binary, const std::vector<std
   return result;
 }
 
+#ifdef KX_DEMO_BINARY
 inline ProcessResult RunDemo(const std::vector<std::string>& args, int seconds = 120) {
   return RunProgram(KX_DEMO_BINARY, args, seconds);
 }
+#endif
 
 }  // namespace kx::test
