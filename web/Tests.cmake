@@ -32,3 +32,6 @@ set_tests_properties(web_page PROPERTIES TIMEOUT 300 ENVIRONMENT "KX_SITE=${KX_S
 # The native program's video recordings, played in the same browser.
 add_test(NAME web_recordings COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/recordings_test.mjs)
 set_tests_properties(web_recordings PROPERTIES TIMEOUT 300)
+# The site's server, as `scripts/web --serve` runs it, sent raw requests good and bad.
+add_test(NAME web_serve COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/serve_test.mjs)
+set_tests_properties(web_serve PROPERTIES TIMEOUT 120)

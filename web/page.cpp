@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "console/cost_model.h"
 #include "console/keys.h"
+#include "console/shown_text.h"
 #include "demo/demo.h"
 #include "display/render.h"
 #include "live/live_view.h"
@@ -226,7 +227,7 @@ bool ReadOption(const std::string& arg, RunOptions& options, std::string* error)
     char* end = nullptr;
     const long scene = std::strtol(value.c_str(), &end, 10);
     if (value.empty() || *end != '\0' || scene < 1 || scene > kSceneCount) {
-      *error = "scene: '" + value + "' is not a scene number 1 to 19";
+      *error = "scene: '" + ShownText(value) + "' is not a scene number 1 to 19";
       return false;
     }
     options.start_scene = static_cast<int>(scene);
@@ -235,7 +236,8 @@ bool ReadOption(const std::string& arg, RunOptions& options, std::string* error)
   } else if (name == "speed") {
     const auto speed = ParseSpeed(value);
     if (!speed) {
-      *error = "speed: '" + value + "' is not xt, at, 386, max or a positive number";
+      *error = "speed: '" + ShownText(value) +
+               "' is not xt, at, 386, max or a factor from 0.01 to 100";
       return false;
     }
     options.speed = *speed;

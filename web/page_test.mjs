@@ -211,3 +211,45 @@ test('the speaker sounds through Web Audio once the page has had a click', { tim
     await context.close();
   }
 });
+
+// The address's options refused in the command line's words, a long value cut short as the
+// command line cuts it, control characters escaped: the whole line stays on the screen.
+test('a refused option is told in one line that stays on the screen', { timeout: 3 * kTimeout }, async () => {
+  const long = '9'.repeat(5000);
+  const cut = '9'.repeat(64) + '...';
+  const speed = "' is not xt, at, 386, max or a factor from 0.01 to 100";
+  const cases = [
+    ['speed=1000', "speed: '1000" + speed],
+    ['speed=0.001', "speed: '0.001" + speed],
+    ['speed=1e9', "speed: '1e9" + speed],
+    [`speed=${long}`, `speed: '${cut}${speed}`],
+    ['speed=%1b%5b31m%0a', "speed: '\\x1b[31m\\x0a" + speed],
+    [`scene=${long}`, `scene: '${cut}' is not a scene number 1 to 19`],
+    [`clock=${long}`, `clock: '${cut}' is not a time HH:MM:SS[.cc]`],
+    ['clock=12:00:00%1b', "clock: '12:00:00\\x1b' is not a time HH:MM:SS[.cc]"],
+    // A NUL would end the program's argument early and leave "3", a good scene.
+    ['scene=3%00x', "scene: '3\\x00x' holds a NUL character"],
+    ['speed=2%00junk', "speed: '2\\x00junk' holds a NUL character"],
+  ];
+  const { page, context, foreign, errors } = await openPage(chromium.browser);
+  try {
+    for (const [query, message] of cases) {
+      await page.goto(siteUrl + '?mute&' + query);
+      await page.waitForFunction(() => window.kxPage.error !== null, null, { timeout: kTimeout });
+      const shown = await page.evaluate(() => {
+        const notice = document.getElementById('notice');
+        const box = notice.getBoundingClientRect();
+        return { error: window.kxPage.error, text: notice.textContent,
+                 inside: box.left >= 0 && box.top >= 0 && box.right <= innerWidth &&
+                         box.bottom <= innerHeight };
+      });
+      assert.equal(shown.error, message, query);
+      assert.equal(shown.text, message, query);
+      assert.ok(shown.inside, `${query}: the notice runs off the screen`);
+    }
+    assert.deepEqual(foreign, []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
