@@ -3,6 +3,7 @@
 // code cut short or bits after it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,12 +35,18 @@ inline std::optional<std::vector<uint8_t>> DecodeGifLzw(const std::string& data,
   if (at != data.size()) return fail("bytes after the block terminator");
   const int clear = 1 << min_size;
   const int end = clear + 1;
-  std::vector<std::vector<uint8_t>> table;
+  // Each entry is an earlier entry and one more pixel.
+  std::vector<int> prefix(4096, -1);
+  std::vector<uint8_t> last(4096, 0), first(4096, 0);
+  int next = 0;
   int size = 0;
   std::size_t bit = 0;
   const auto reset = [&] {
-    table.assign(static_cast<std::size_t>(clear + 2), {});
-    for (int i = 0; i < clear; ++i) table[static_cast<std::size_t>(i)] = {static_cast<uint8_t>(i)};
+    for (int i = 0; i < clear; ++i) {
+      last[static_cast<std::size_t>(i)] = first[static_cast<std::size_t>(i)] =
+          static_cast<uint8_t>(i);
+    }
+    next = clear + 2;
     size = min_size + 1;
   };
   const auto read = [&]() -> int {
@@ -50,9 +57,16 @@ inline std::optional<std::vector<uint8_t>> DecodeGifLzw(const std::string& data,
     }
     return code;
   };
+  std::vector<uint8_t> pixels;
+  const auto put = [&](int code) {
+    const std::size_t at = pixels.size();
+    for (; code >= 0; code = prefix[static_cast<std::size_t>(code)]) {
+      pixels.push_back(last[static_cast<std::size_t>(code)]);
+    }
+    std::reverse(pixels.begin() + static_cast<std::ptrdiff_t>(at), pixels.end());
+  };
   reset();
   if (read() != clear) return fail("does not begin with the clear code");
-  std::vector<uint8_t> pixels;
   int previous = -1;
   for (;;) {
     const int code = read();
@@ -63,24 +77,17 @@ inline std::optional<std::vector<uint8_t>> DecodeGifLzw(const std::string& data,
       previous = -1;
       continue;
     }
-    const auto known = static_cast<std::size_t>(code) < table.size() &&
-                       (code < clear || code > end);
-    std::vector<uint8_t> entry;
-    if (known) {
-      entry = table[static_cast<std::size_t>(code)];
-    } else if (previous >= 0 && static_cast<std::size_t>(code) == table.size()) {
-      entry = table[static_cast<std::size_t>(previous)];
-      entry.push_back(entry[0]);
-    } else {
-      return fail("code not in the table");
+    const bool known = code < clear || (code > end && code < next);
+    if (!known && (previous < 0 || code != next)) return fail("code not in the table");
+    if (previous >= 0 && next < 4096) {
+      const auto added = static_cast<std::size_t>(next);
+      prefix[added] = previous;
+      first[added] = first[static_cast<std::size_t>(previous)];
+      last[added] = known ? first[static_cast<std::size_t>(code)] : first[added];
+      ++next;
+      if (next == (1 << size) && size < 12) ++size;
     }
-    pixels.insert(pixels.end(), entry.begin(), entry.end());
-    if (previous >= 0 && table.size() < 4096) {
-      std::vector<uint8_t> added = table[static_cast<std::size_t>(previous)];
-      added.push_back(entry[0]);
-      table.push_back(added);
-      if (table.size() == (std::size_t{1} << size) && size < 12) ++size;
-    }
+    put(code);
     previous = code;
   }
   if ((bit + 7) / 8 != bytes.size()) return fail("bytes after the end code");
