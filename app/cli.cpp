@@ -58,6 +58,7 @@ struct Raw {
   bool clock_given = false;
   bool dump_given = false;
   bool trace_ops_given = false;
+  bool record_size_given = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -75,7 +76,10 @@ std::string ReadKeyFile(const std::string& path) {
   const std::string shown = "--keys: key script file '" + ShownText(path) + "'";
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) throw UsageError(shown + " does not exist");
+  if (!std::filesystem::exists(status)) {
+    const bool missing = !ec || ec == std::errc::no_such_file_or_directory;
+    throw UsageError(shown + (missing ? " does not exist" : " cannot be read: " + ec.message()));
+  }
   if (!std::filesystem::is_regular_file(status)) throw UsageError(shown + " is not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw UsageError(shown + " cannot be read");
@@ -130,10 +134,10 @@ void Finish(const Raw& raw, RunOptions& options) {
       throw UsageError("--trace-ops: unknown operation '" + ShownText(op) + "'");
     options.trace_ops.push_back(op);
   }
-  if (!raw.record_size.empty()) {
+  if (raw.record_size_given) {
     const auto size = ParseRecordSize(raw.record_size);
     if (!size) {
-      throw UsageError("--record-size: '" + raw.record_size +
+      throw UsageError("--record-size: '" + ShownText(raw.record_size) +
                        "' is not WIDTHxHEIGHT with even numbers from 16 to 3840");
     }
     options.record.size = *size;
@@ -245,6 +249,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code
     raw.clock_given = app.count("--clock") > 0;
     raw.dump_given = app.count("--dump") > 0;
     raw.trace_ops_given = app.count("--trace-ops") > 0;
+    raw.record_size_given = app.count("--record-size") > 0;
     Finish(raw, options);
   } catch (const CLI::Success& e) {  // --help and --version
     *exit_code = app.exit(e);

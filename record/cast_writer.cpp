@@ -21,8 +21,11 @@ std::string Hex(const Rgb& rgb) {
 
 }  // namespace
 
-CastWriter::CastWriter(const std::string& path, const std::string& shown_name, std::string title)
-    : file_(path, shown_name),
+CastWriter::CastWriter(const std::string& path, const std::string& shown_name, std::string title,
+                       bool direct)
+    : path_(path),
+      shown_name_(shown_name),
+      journal_(direct ? "" : path, shown_name),
       title_(std::move(title)),
       text_(kCastTerminal),
       picture_(kCastTerminal, PictureKind::kSymbols) {}
@@ -59,6 +62,10 @@ void CastWriter::Frame(const RecordedFrame& frame) {
   const Console& con = *frame.con;
   const TermSize size = NeededSize(con);
   largest_ = {std::max(largest_.columns, size.columns), std::max(largest_.rows, size.rows)};
+  if (journal_header_ < 0) {
+    journal_.Append(Header(nullptr));
+    journal_header_ = journal_.size();
+  }
   const bool switched = con.mode() != mode_;
   mode_ = con.mode();
   std::string out;
@@ -83,7 +90,7 @@ void CastWriter::Event(int64_t index, const std::string& out) {
   if (out.empty()) return;
   char time[32];
   std::snprintf(time, sizeof time, "%.6f", static_cast<double>(index) / kRecordFramesPerSecond);
-  events_ += "[" + std::string(time) + ", \"o\", " + JsonString(out) + "]\n";
+  journal_.Append("[" + std::string(time) + ", \"o\", " + JsonString(out) + "]\n");
 }
 
 void CastWriter::Close(int64_t frames, int64_t samples) {
@@ -97,14 +104,20 @@ void CastWriter::Close(int64_t frames, int64_t samples) {
   char duration[32];
   std::snprintf(duration, sizeof duration, "%.6f",
                 static_cast<double>(frames) / kRecordFramesPerSecond);
-  const std::string header =
-      "{\"version\": 2, \"width\": " + std::to_string(std::max(largest_.columns, 1)) +
-      ", \"height\": " + std::to_string(std::max(largest_.rows, 1)) +
-      ", \"duration\": " + duration + ", \"title\": " + JsonString(title_) +
-      ", \"env\": {\"TERM\": \"xterm-256color\"}, \"theme\": " + ThemeJson() + "}\n";
-  file_.Write(header);
-  file_.Write(events_);
-  file_.Close();
+  journal_.Unname();
+  FileSink file(path_, shown_name_);
+  file.Write(Header(duration));
+  journal_.CopyTo(file, std::max<int64_t>(journal_header_, 0));
+  file.Close();
+}
+
+// Without a duration, the header of a cast still being made.
+std::string CastWriter::Header(const char* duration) const {
+  return "{\"version\": 2, \"width\": " + std::to_string(std::max(largest_.columns, 1)) +
+         ", \"height\": " + std::to_string(std::max(largest_.rows, 1)) +
+         (duration != nullptr ? std::string(", \"duration\": ") + duration : "") +
+         ", \"title\": " + JsonString(title_) +
+         ", \"env\": {\"TERM\": \"xterm-256color\"}, \"theme\": " + ThemeJson() + "}\n";
 }
 
 }  // namespace kx

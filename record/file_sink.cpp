@@ -3,9 +3,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/shown_text.h"
 #include "record/writer.h"
 
 namespace kx {
+
+void ThrowWriteError(const std::string& name, int error) {
+  throw RecordError("cannot write '" + ShownText(name) +
+                    "': " + (error != 0 ? std::strerror(error) : "write failed"));
+}
 
 FileSink::FileSink(const std::string& path, const std::string& shown_name) : name_(shown_name) {
   file_ = std::fopen(path.c_str(), "wb");
@@ -17,9 +23,7 @@ FileSink::~FileSink() {
 }
 
 void FileSink::Fail() {
-  const int error = errno;
-  throw RecordError("cannot write '" + name_ +
-                    "': " + (error != 0 ? std::strerror(error) : "write failed"));
+  ThrowWriteError(name_, errno);
 }
 
 void FileSink::Write(const void* data, std::size_t size) {

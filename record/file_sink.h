@@ -9,6 +9,10 @@
 
 namespace kx {
 
+// Throws the RecordError of a file that could not be written: its name (escaped) and why,
+// from the error number (0 when there is none to tell).
+[[noreturn]] void ThrowWriteError(const std::string& name, int error);
+
 class FileSink {
  public:
   // shown_name is the name the user gave, for messages.

@@ -182,6 +182,11 @@ void GifWriter::WritePending(int64_t until_hundredths) {
 void GifWriter::Close(int64_t frames, int64_t samples) {
   (void)samples;
   if (any_) EndSlot();
+  // A slot that showed a passing picture is followed by one of the final screen.
+  if (any_ && !in_step_) {
+    ++slot_;
+    EndSlot();
+  }
   // The last frame lasts until the recording's end.
   const int64_t end = (frames * 100 + kRecordFramesPerSecond / 2) / kRecordFramesPerSecond;
   WritePending(end);

@@ -65,6 +65,9 @@ void GifLzw::Encode(const std::vector<uint8_t>& pixels, int min_code_size, std::
       current = pixel;
     }
     Put(current);
+    // The decoder makes its entry for the last code too, and widens as that fills its table
+    // to a power of two: the end code comes at the width it then reads.
+    if (next_ == (1 << size_) && size_ < 12) ++size_;
   }
   Put(clear + 1);
   if (bit_count_ > 0) block_ += static_cast<char>(bits_ & 0xFF);

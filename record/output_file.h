@@ -9,17 +9,23 @@ namespace kx {
 
 class OutputFile {
  public:
+  // Clears what killed runs left under this name's temporary names first.
   explicit OutputFile(std::string path);
   ~OutputFile();  // removes the temporary file unless committed
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Tells whether the file can be written, without leaving anything behind.
+  // Tells whether the file can be written, without leaving anything behind; the reason
+  // shows the name escaped.
   static bool Check(const std::string& path, std::string* error);
+  // Whether two names that passed Check are one file, existing or still to be made.
+  static bool Same(const std::string& a, const std::string& b);
 
   const std::string& path() const { return path_; }
   // Where to write.
   const std::string& write_path() const { return write_path_; }
+  // Written in place, with no temporary file: a device or a pipe.
+  bool direct() const { return direct_; }
   // Renames the written file to its final name. Throws RecordError on failure.
   void Commit();
 

@@ -1,9 +1,10 @@
 #include "record/recording.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
+#include <string_view>
 
+#include "console/shown_text.h"
 #include "record/cast_writer.h"
 #include "record/gif_writer.h"
 #include "record/video_writer.h"
@@ -32,19 +33,30 @@ std::optional<RecordFormat> FormatOfPath(const std::string& path) {
   return std::nullopt;
 }
 
+// Digits only: no sign, no blank, nothing after.
 std::optional<RecordSize> ParseRecordSize(const std::string& text) {
-  int width = 0, height = 0, used = 0;
-  if (std::sscanf(text.c_str(), "%5dx%5d%n", &width, &height, &used) != 2) return std::nullopt;
-  if (static_cast<std::size_t>(used) != text.size()) return std::nullopt;
-  const auto fits = [](int value) { return value >= 16 && value <= 3840 && value % 2 == 0; };
-  if (!fits(width) || !fits(height)) return std::nullopt;
-  return RecordSize{width, height};
+  const auto number = [](std::string_view digits) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    int value = 0;
+    for (const char ch : digits) {
+      if (ch < '0' || ch > '9') return std::nullopt;
+      value = value * 10 + (ch - '0');
+    }
+    if (value < 16 || value > 3840 || value % 2 != 0) return std::nullopt;
+    return value;
+  };
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const auto width = number(std::string_view(text).substr(0, x));
+  const auto height = number(std::string_view(text).substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return RecordSize{*width, *height};
 }
 
 bool CheckRecordOptions(const RecordOptions& options, std::string* error) {
   for (const std::string& file : options.files) {
     if (!FormatOfPath(file)) {
-      *error = "--record: '" + file + "' does not end in .mp4, .webm, .gif, .wav or .cast";
+      *error = "--record: '" + ShownText(file) + "' does not end in .mp4, .webm, .gif, .wav or .cast";
       return false;
     }
     std::string why;
@@ -55,9 +67,8 @@ bool CheckRecordOptions(const RecordOptions& options, std::string* error) {
   }
   for (std::size_t i = 0; i < options.files.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (std::filesystem::weakly_canonical(options.files[i]) ==
-          std::filesystem::weakly_canonical(options.files[j])) {
-        *error = "--record: '" + options.files[i] + "' is given twice";
+      if (OutputFile::Same(options.files[i], options.files[j])) {
+        *error = "--record: '" + ShownText(options.files[i]) + "' is given twice";
         return false;
       }
     }
@@ -99,7 +110,8 @@ void Recording::Open() {
           writers_.push_back(std::make_unique<WavWriter>(out, path));
           break;
         case RecordFormat::kCast:
-          writers_.push_back(std::make_unique<CastWriter>(out, path, options_.title));
+          writers_.push_back(
+              std::make_unique<CastWriter>(out, path, options_.title, files_.back()->direct()));
           break;
       }
     }

@@ -12,6 +12,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include "console/shown_text.h"
 #include "record/job_thread.h"
 #include "record/scaler.h"
 
@@ -135,7 +136,7 @@ VideoWriter::~VideoWriter() {
 }
 
 void VideoWriter::Fail(const std::string& what, int code) {
-  throw RecordError(what + " '" + name_ + "': " + AvError(code));
+  throw RecordError(what + " '" + ShownText(name_) + "': " + AvError(code));
 }
 
 void VideoWriter::OpenVideo(VideoKind kind) {

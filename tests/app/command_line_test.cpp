@@ -99,12 +99,28 @@ TEST(CommandLine, KeyScriptFilesMustBeSmallRegularFiles) {
   struct Case {
     std::string file, named;
   };
+  fs::create_symlink("loop_b", dir.path() / "loop_a");
+  fs::create_symlink("loop_a", dir.path() / "loop_b");
   for (const Case& c :
        {Case{fifo, "not a regular file"}, Case{large, "larger than 1024 KiB"},
-        Case{dir / "missing", "does not exist"}, Case{dir.path(), "not a regular"}}) {
+        Case{dir / "missing", "does not exist"}, Case{dir.path(), "not a regular"},
+        Case{dir / "loop_a/k", "cannot be read: Too many levels of symbolic links"},
+        Case{dir / std::string(300, 'k'), "cannot be read: File name too long"}}) {
     SCOPED_TRACE(c.file);
     ExpectUsageError(RunDemo({"--frontend", "headless", "--keys", "@" + c.file}, 20), c.named);
   }
+}
+
+// A folder the user may not search hides whether the file is there: said as it is.
+TEST(CommandLine, KeyScriptInAFolderThatCannotBeSearched) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser searches every folder";
+  const TempDir dir("keysearch");
+  fs::create_directories(dir.path() / "shut");
+  { std::ofstream(dir / "shut/k") << "Esc"; }
+  fs::permissions(dir.path() / "shut", fs::perms::none);
+  ExpectUsageError(RunDemo({"--frontend", "headless", "--keys", "@" + (dir / "shut/k")}, 20),
+                   "cannot be read: Permission denied");
+  fs::permissions(dir.path() / "shut", fs::perms::owner_all);
 }
 
 // A blank option value is no value: refused, not taken as left out.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <numbers>
 #include <set>
@@ -26,6 +27,7 @@
 #include "demo/demo.h"
 #include "display/render.h"
 #include "record/gif_writer.h"
+#include "record/partial_name.h"
 #include "record/scaler.h"
 #include "record/video_writer.h"
 #include "sound/speaker.h"
@@ -415,9 +417,19 @@ void PrintTo(const RefusalCase& c, std::ostream* out) {
 
 class Refusal : public testing::TestWithParam<RefusalCase> {};
 
+bool HasControlBytes(const std::string& line) {
+  return std::any_of(line.begin(), line.end() - 1, [](char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
 TEST_P(Refusal, BeforeTheRunInOneLineWithCode2) {
   const TempDir dir("refusal");
   fs::create_directories(dir.path() / "folder.mp4");
+  { std::ofstream(dir / "file.txt") << "x"; }
+  fs::create_symlink("loop_b", dir.path() / "loop_a");
+  fs::create_symlink("loop_a", dir.path() / "loop_b");
   std::vector<std::string> args = kRun;
   for (std::string arg : GetParam().args) {
     if (arg.starts_with("DIR")) arg = dir.path().string() + arg.substr(3);
@@ -426,8 +438,11 @@ TEST_P(Refusal, BeforeTheRunInOneLineWithCode2) {
   const auto result = test::RunDemo(args, 60);
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_TRUE(OneLine(result.err)) << result.err;
+  EXPECT_FALSE(HasControlBytes(result.err)) << result.err;
   EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"folder.mp4"});
+  auto names = Names(dir.path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"file.txt", "folder.mp4", "loop_a", "loop_b"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -439,7 +454,33 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Folder", {"--record", "DIR/folder.mp4"}, "folder"},
         RefusalCase{"Loop", {"--loop", "--record", "DIR/a.gif"}, "--loop"},
         RefusalCase{"BadSize", {"--record", "DIR/a.gif", "--record-size", "641x480"}, "641x480"},
-        RefusalCase{"SameFileTwice", {"--record", "DIR/a.gif", "--record", "DIR/a.gif"}, "twice"}),
+        RefusalCase{"EmptySize", {"--record", "DIR/a.gif", "--record-size", ""}, "''"},
+        RefusalCase{"SizeAfterABlank",
+                    {"--record", "DIR/a.gif", "--record-size", " 640x480"},
+                    "' 640x480'"},
+        RefusalCase{"SizeWithSigns",
+                    {"--record", "DIR/a.gif", "--record-size", "+640x+480"},
+                    "+640x+480"},
+        RefusalCase{"SizeWithABlankInside",
+                    {"--record", "DIR/a.gif", "--record-size", "640x 480"},
+                    "640x 480"},
+        RefusalCase{"SizeNotANumber", {"--record", "DIR/a.gif", "--record-size", "640x48O"}, "48O"},
+        RefusalCase{"SameFileTwice", {"--record", "DIR/a.gif", "--record", "DIR/a.gif"}, "twice"},
+        RefusalCase{"NewFileUnderTwoSpellings",
+                    {"--record", "DIR/new.mp4", "--record", "DIR/./new.mp4"},
+                    "twice"},
+        RefusalCase{"NewFileThroughItsFolderAgain",
+                    {"--record", "DIR/new.gif", "--record", "DIR/folder.mp4/../new.gif"},
+                    "twice"},
+        RefusalCase{"NameTooLong",
+                    {"--record", "DIR/" + std::string(300, 'a') + ".mp4"},
+                    "File name too long"},
+        RefusalCase{"SymlinkLoop", {"--record", "DIR/loop_a/x.mp4"}, "Too many levels"},
+        RefusalCase{"ThroughAFile", {"--record", "DIR/file.txt/x.mp4"}, "Not a directory"},
+        RefusalCase{"EscapedName", {"--record", "DIR/\x1b]2;owned\x07.foo"}, "\\x1b]2;owned\\x07.foo"},
+        RefusalCase{"EscapedMissingFolder",
+                    {"--record", "DIR/\x1b[31m/a.wav"},
+                    "\\x1b[31m/a.wav': No such file"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RecordingFault, FullDeviceStopsTheRunWithOneLineAndCode1) {
@@ -452,6 +493,20 @@ TEST(RecordingFault, FullDeviceStopsTheRunWithOneLineAndCode1) {
   EXPECT_TRUE(OneLine(result.err)) << result.err;
   EXPECT_NE(result.err.find("full.wav"), std::string::npos) << result.err;
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"full.wav"});  // no GIF either
+}
+
+TEST(RecordingFault, FailureLineShowsTheNameEscaped) {
+  const TempDir dir("escaped");
+  const std::string name = "\x1b]2;owned\x07x.wav";
+  fs::create_symlink("/dev/full", dir.path() / name);
+  std::vector<std::string> args = kRun;
+  args.insert(args.end(), {"--record", dir / name});
+  const auto result = test::RunDemo(args, 120);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(OneLine(result.err)) << result.err;
+  EXPECT_FALSE(HasControlBytes(result.err)) << result.err;
+  EXPECT_NE(result.err.find("\\x1b]2;owned\\x07x.wav': No space"), std::string::npos)
+      << result.err;
 }
 
 // A small file system of its own where the process may mount one.
@@ -553,6 +608,91 @@ TEST_P(BrokenOff, FinishesPlayableFilesAndExits130) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, BrokenOff, testing::Values(SIGINT, SIGTERM),
                          [](const auto& info) { return info.param == SIGINT ? "CtrlC" : "Term"; });
+
+// A name as long as a file name may be is recorded to like any other: its temporary name
+// is cut short to fit, and two such names stay apart.
+TEST(RecordingNames, LongestNamesAreRecorded) {
+  const TempDir dir("longname");
+  const std::string wav = std::string(251, 'w') + ".wav";
+  const std::string gif = std::string(251, 'w') + ".gif";
+  std::vector<std::string> args = kRun;
+  args.insert(args.end(), {"--record", dir / wav, "--record", dir / gif});
+  const auto result = test::RunDemo(args, 120);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  auto names = Names(dir.path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{gif, wav}));
+  EXPECT_GT(fs::file_size(dir.path() / wav), 100000u);
+  const std::string a = PartialPath(dir / wav, 4194304);
+  const std::string b = PartialPath(dir / gif, 4194304);
+  EXPECT_LE(fs::path(a).filename().string().size(), 255u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(fs::path(a).parent_path(), dir.path());
+}
+
+// A process number no process has: a child's, once it has been reaped.
+pid_t GonePid() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// Killed while it records a cast, a run leaves its partial file: a cast of what it showed
+// until then, every line whole. The next run of that name clears it and what other killed
+// runs left under that name, but nothing else.
+TEST(RecordingKilled, LeavesWholeCastLinesThatTheNextRunClears) {
+  const TempDir dir("killed");
+  const pid_t pid = Spawn({"--frontend", "headless", "--autoplay", "--clock", "10:00:00",
+                           "--record", dir / "a.cast"},
+                          dir / "err");
+  ASSERT_GT(pid, 0);
+  const auto partial = dir.path() / (".a.cast.partial-" + std::to_string(pid));
+  const bool going = WaitFor(
+      [&] {
+        std::error_code ec;
+        return fs::file_size(partial, ec) > 200000 && !ec;
+      },
+      120);
+  ::kill(pid, SIGKILL);
+  ASSERT_TRUE(going);
+  Reap(pid, 60);
+  const std::string left = test::ReadFile(partial);
+  ASSERT_FALSE(left.empty());
+  EXPECT_EQ(left.back(), '\n');
+  std::istringstream lines(left);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  const auto header = nlohmann::json::parse(line);
+  EXPECT_EQ(header["version"], 2);
+  EXPECT_GE(header["width"], 80);
+  int events = 0;
+  for (; std::getline(lines, line); ++events) {
+    const auto event = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(event.is_discarded()) << "line " << events + 2 << ": " << line.substr(0, 80);
+    EXPECT_EQ(event.size(), 3u);
+  }
+  EXPECT_GT(events, 100);
+
+  // What the next run must leave: a living process's file, other names, other kinds.
+  const std::string gone = std::to_string(GonePid());
+  const std::string long_name = dir / (std::string(250, 'c') + ".cast");
+  const std::vector<std::string> kept = {".a.cast.partial-" + std::to_string(::getpid()),
+                                         ".a.cast.partial-" + gone + "x",
+                                         ".b.cast.partial-" + gone, ".a.cast.partial-0" + gone};
+  for (const std::string& name : kept) std::ofstream(dir / name) << "x";
+  fs::create_symlink("err", dir.path() / (".a.cast.partial-" + std::to_string(GonePid())));
+  { std::ofstream(PartialPath(long_name, std::stoi(gone))) << "x"; }
+  std::vector<std::string> args = kRun;
+  args.insert(args.end(), {"--record", dir / "a.cast", "--record", long_name});
+  const auto result = test::RunDemo(args, 120);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_FALSE(fs::exists(partial));
+  EXPECT_FALSE(fs::exists(PartialPath(long_name, std::stoi(gone))));
+  EXPECT_TRUE(fs::exists(dir / "a.cast"));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_EQ(Names(dir.path()).size(), kept.size() + 4);  // err, the link, both casts
+}
 
 // ------------------------------------------------------------------ progress line
 
