@@ -25,9 +25,11 @@ KX_TEST_PACKAGES=(
 )
 
 # What building the web page needs besides (scripts/web), and what its tests under Node and
-# in Chromium add. npm comes with some Node.js builds; Debian's is a package of its own.
+# in Chromium add: Chromium's setuid sandbox helper too, for a user on a machine without
+# unprivileged user namespaces. npm comes with some Node.js builds; Debian's is a package of
+# its own.
 KX_WEB_PACKAGES=(emscripten nodejs)
-KX_WEB_TEST_PACKAGES=(chromium googletest)
+KX_WEB_TEST_PACKAGES=(chromium chromium-sandbox googletest)
 command -v npm >/dev/null || KX_WEB_TEST_PACKAGES+=(npm)
 
 kx_missing_packages() {
