@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/shown_text.h"
 #include "fx/options.h"
+#include "fx/say.h"
 #include "fx/text.h"
 
 namespace kx::fx {
@@ -265,10 +266,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
   } catch (const CLI::Success& e) {  // --help or --version
     *exit_code = app.exit(e);
   } catch (const CLI::ParseError& e) {  // its messages quote the command line
-    std::fprintf(stderr, "kelvorantix-fx: %s\n", ShownText(e.what(), 200).c_str());
+    Say(ShownText(e.what(), 200));
     *exit_code = 2;
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "kelvorantix-fx: %s\n", e.what());
+    Say(e.what());
     *exit_code = 2;
   }
   return std::nullopt;

@@ -46,6 +46,15 @@ Frame FrameAround(const Stage& s, int rows, int columns) {
   return {top, left, top + LineCount(s) + 2 * rows + 1, left + Widest(s) + 2 * columns + 1};
 }
 
+// The box's frame: centred on the text, moved up and left where its shadow, a row below and
+// two columns right of it, would leave the screen.
+Frame BoxFrame(const Stage& s) {
+  Frame f = FrameAround(s, 1, 2);
+  const int left_by = std::max(0, f.right + 2 - s.columns);
+  const int up_by = std::max(0, f.bottom + 1 - s.rows);
+  return {f.top - up_by, f.left - left_by, f.bottom - up_by, f.right - left_by};
+}
+
 // ---------------------------------------------------------------- fitting
 
 std::string GridName(const Stage& s) {
@@ -57,15 +66,26 @@ std::string CountOfLines(int count) {
   return std::to_string(count) + (count == 1 ? " line" : " lines");
 }
 
+// What a larger grid would give, when the text would fit there. A limit that does not grow
+// with the grid (the credits roll's) gives no hint.
+std::string LargerGridHint(const Stage& s, int rows, int columns, bool grows_with_grid) {
+  if (!grows_with_grid) return "";
+  const bool taller = LineCount(s) > rows;
+  const bool wider = Widest(s) > columns;
+  if (LineCount(s) > rows + 43 - s.rows || Widest(s) > columns + 80 - s.columns) return "";
+  if (wider && !taller) return " (--columns 80 gives longer lines)";
+  if (s.columns == 80 && !wider) return " (--rows 43 gives more lines)";
+  return " (--columns 80 --rows 43 make room for it)";
+}
+
 // The text fits when it has at most `rows` lines of at most `columns` characters.
-std::optional<std::string> FitsIn(const Stage& s, int rows, int columns, const char* why) {
+std::optional<std::string> FitsIn(const Stage& s, int rows, int columns, const char* why,
+                                  bool grows_with_grid = true) {
   if (LineCount(s) <= rows && Widest(s) <= columns) return std::nullopt;
-  std::string hint = s.rows < 43 && LineCount(s) > rows ? " (--rows 43 gives more lines)" : "";
-  if (s.columns < 80 && Widest(s) > columns) hint = " (--columns 80 gives longer lines)";
   return "the text does not fit: on " + GridName(s) + " " + why + " takes at most " +
          std::to_string(rows) + " lines of " + std::to_string(columns) +
          " characters, and it has " + CountOfLines(LineCount(s)) + ", the longest of " +
-         std::to_string(Widest(s)) + hint;
+         std::to_string(Widest(s)) + LargerGridHint(s, rows, columns, grows_with_grid);
 }
 
 std::optional<std::string> FitsScreen(const Stage& s) {
@@ -81,7 +101,7 @@ std::optional<std::string> FitsBoxed(const Stage& s) {
   return FitsIn(s, s.rows - 5, s.columns - 8, "a box with its shadow");
 }
 std::optional<std::string> FitsCredits(const Stage& s) {
-  return FitsIn(s, 32767, s.columns, "a credits roll");
+  return FitsIn(s, 32767, s.columns, "a credits roll", false);
 }
 
 // ---------------------------------------------------------------- big letters
@@ -249,7 +269,7 @@ void PlayBox(Console& con, const Stage& s) {
   con.SetTextSize(s.columns, s.rows);
   con.SetColors(7, 0);
   con.ClearScreen();
-  const Frame f = FrameAround(s, 1, 2);
+  const Frame f = BoxFrame(s);
   DrawFrame(con, s, f, 3);
   LinesInFrame(con, s, f);
 }
@@ -412,7 +432,7 @@ std::optional<RowSpan> FramedRows(const Stage& s) {
   return RowSpan{f.top, f.bottom};
 }
 std::optional<RowSpan> BoxedRows(const Stage& s) {
-  const Frame f = FrameAround(s, 1, 2);
+  const Frame f = BoxFrame(s);
   return RowSpan{f.top, f.bottom + 1};  // the shadow below
 }
 std::optional<RowSpan> TickerRows(const Stage& s) {

@@ -10,6 +10,7 @@
 
 #include "fx/options.h"
 #include "fx/player.h"
+#include "fx/say.h"
 #include "live/stop_signals.h"
 #include "record/recording.h"
 #include "terminal/view.h"
@@ -20,6 +21,7 @@ namespace {
 using kx::fx::Frontend;
 using kx::fx::HoldDefault;
 using kx::fx::Options;
+using kx::fx::Say;
 
 // Seconds since midnight, local time.
 double LocalTimeOfDay() {
@@ -27,10 +29,6 @@ double LocalTimeOfDay() {
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-}
-
-void Say(const std::string& message) {
-  std::fprintf(stderr, "kelvorantix-fx: %s\n", message.c_str());
 }
 
 // With no keyboard, an effect that runs until a key gets one key once it has looked for one
@@ -84,9 +82,10 @@ int PlayHeadless(kx::Console& con, const Options& options) {
   HeadlessHost host(polls, &recording);
   recording.Start(con);
   const int code = Play(con, options, host, {.seconds = kRecordedHold});
+  const bool told = recording.failed();  // the run ended with its reason
   std::string error;
   if (!recording.Finish(con, &error)) {
-    Say(error);
+    if (!told) Say(error);
     return 1;
   }
   return code;
@@ -105,9 +104,11 @@ class LiveRecording {
   }
   // The run's exit code, or 1 when a file could not be written.
   int Finish(kx::Console& con, int code) {
+    if (!recording_) return code;
+    const bool told = recording_->failed();  // the run ended with its reason
     std::string error;
-    if (!recording_ || recording_->Finish(con, &error)) return code;
-    Say(error);
+    if (recording_->Finish(con, &error)) return code;
+    if (!told) Say(error);
     return 1;
   }
 
@@ -217,7 +218,8 @@ int main(int argc, char** argv) {
   if (!options) return code;
   // Held over the whole run, so a stop signal while the dump is written cannot cut it short.
   const kx::StopSignals stop_signals;
-  kx::Console con({.start_clock = LocalTimeOfDay(), .speed = options->speed});
+  kx::Console con(
+      {.start_clock = LocalTimeOfDay(), .speed = options->speed, .control_codes = false});
   KeysFromTheTerminal();
   code = PlayOn(con, *options);
   if (!options->dump_dir.empty()) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "console/cp437.h"
+#include "console/shown_text.h"
 #include "display/png.h"
 #include "display/render.h"
 #include "effects/effects.h"
@@ -62,7 +63,7 @@ bool WriteFinalDump(Console& con, const std::string& dir, std::string* error) {
   std::error_code code;
   std::filesystem::create_directories(dir, code);
   if (code) {
-    *error = "cannot create the dump folder " + dir + ": " + code.message();
+    *error = "cannot create the dump folder " + ShownText(dir) + ": " + code.message();
     return false;
   }
   Picture picture;
@@ -74,7 +75,7 @@ bool WriteFinalDump(Console& con, const std::string& dir, std::string* error) {
   std::ofstream out(dir + "/final.txt", std::ios::binary);
   out << ScreenText(con);
   if (!out.flush()) {
-    *error = "cannot write " + dir + "/final.txt";
+    *error = "cannot write " + ShownText(dir + "/final.txt");
     return false;
   }
   return true;
