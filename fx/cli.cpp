@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "console/closest_name.h"
 #include "console/console.h"
 #include "console/shown_text.h"
 #include "fx/options.h"
@@ -86,9 +87,14 @@ const Effect& ChooseEffect(Raw& raw) {
   const std::string name = raw.words.front();
   raw.words.erase(raw.words.begin());
   const Effect* effect = FindEffect(Lower(name));
-  if (!effect)
-    throw UsageError("unknown effect '" + ShownText(name) + "' (kelvorantix-fx --list shows them)");
-  return *effect;
+  if (effect) return *effect;
+  std::vector<std::string> names;
+  for (const Effect& known : Effects()) names.emplace_back(known.name);
+  const std::string closest = ClosestName(name, names);
+  throw UsageError("unknown effect '" + ShownText(name) + "' (" +
+                   (closest.empty() ? "kelvorantix-fx --list shows them"
+                                    : "did you mean " + closest + "?") +
+                   ")");
 }
 
 std::string GatherText(const Raw& raw, std::istream& input, bool input_is_terminal) {

@@ -160,7 +160,12 @@ TEST_P(RefusesBadInput, WithOneLineExitCodeTwoAndNothingDrawn) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, RefusesBadInput,
     ::testing::Values(
-        Refusal{"unknown_effect", {"sparkle", "x"}, "", "unknown effect 'sparkle'"},
+        Refusal{"unknown_effect",
+                {"sparkle", "x"},
+                "",
+                "unknown effect 'sparkle' (kelvorantix-fx --list shows them)"},
+        Refusal{"misspelt_effect", {"marqee", "x"}, "", "unknown effect 'marqee' (did you mean marquee?)"},
+        Refusal{"swapped_letters", {"bxo", "x"}, "", "(did you mean box?)"},
         Refusal{"no_effect", {}, "", "no effect"},
         Refusal{"control_bytes_shown_escaped", {"\x1b[2J", "x"}, "", "unknown effect '\\x1b[2J'"},
         Refusal{"bad_colour_name", {"center", "--fore", "purple", "x"}, "", "'purple'"},
