@@ -39,6 +39,7 @@ struct Raw {
   bool replace = false;
   std::optional<double> hold;
   std::string record_size;
+  std::string colour = "auto";
 };
 
 std::string Lower(std::string text) {
@@ -208,6 +209,10 @@ void Describe(CLI::App& app, Raw& raw, Options& options) {
   app.add_flag("--inline", options.inline_rows,
                "In the terminal: play in the rows below the prompt and leave the last frame "
                "there");
+  app.add_option("--color", raw.colour,
+                 "Colours of the final screen printed when standard output is not a terminal: "
+                 "auto (none there), always or never")
+      ->check(CLI::IsMember({"auto", "always", "never"}));
   app.add_flag("--replace", raw.replace, "Put '?' for characters code page 437 does not have");
   app.add_option("--dump", options.dump_dir, "Write DIR/final.png and DIR/final.txt at the end")
       ->type_name("DIR");
@@ -254,6 +259,12 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
     parsed.loop = options.loop;
     parsed.mute = options.mute;
     parsed.inline_rows = options.inline_rows;
+    parsed.stage.inline_rows = options.inline_rows;
+    parsed.own_fore = app.count("--fore") > 0;
+    parsed.own_back = app.count("--back") > 0;
+    parsed.colour = raw.colour == "always"  ? Options::Colour::kAlways
+                    : raw.colour == "never" ? Options::Colour::kNever
+                                            : Options::Colour::kAuto;
     parsed.dump_dir = options.dump_dir;
     parsed.record.files = options.record.files;
     if (parsed.loop && parsed.frontend == Frontend::kHeadless) {

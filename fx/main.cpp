@@ -3,13 +3,16 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
 
 #include "fx/options.h"
 #include "fx/player.h"
+#include "fx/printed_screen.h"
 #include "fx/say.h"
 #include "live/stop_signals.h"
 #include "record/recording.h"
@@ -194,6 +197,8 @@ int PlayOn(kx::Console& con, const Options& options) {
     case Frontend::kAuto:
       break;
   }
+  // A pipe or a file takes the final screen as text, so the effect plays unseen.
+  if (!options.inline_rows && ::isatty(STDOUT_FILENO) != 1) return PlayHeadless(con, options);
   if (options.inline_rows || kx::TerminalAvailable()) {
     if (const auto code = PlayInTerminal(con, options, &error)) {
       if (*code == 2 && !error.empty()) Say(error);
@@ -208,6 +213,22 @@ int PlayOn(kx::Console& con, const Options& options) {
     if (const auto code = PlayInWindow(con, options, &error)) return *code;
   }
   return PlayHeadless(con, options);
+}
+
+// The final screen as text on standard output when that is a pipe or a file, as a banner
+// program prints.
+int PrintFinalScreen(kx::Console& con, const Options& options) {
+  const bool colour = options.colour == Options::Colour::kAlways;
+  const std::string text =
+      kx::fx::PrintedScreen(con, {.colour = colour,
+                                  .ground = options.effect->ground(options.stage),
+                                  .paint_ground = options.own_back,
+                                  .own_fore = options.own_fore});
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    Say(std::string("cannot write the screen to standard output: ") + std::strerror(errno));
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -228,6 +249,9 @@ int main(int argc, char** argv) {
       Say(error);
       return code == 0 ? 1 : code;
     }
+  }
+  if (code == 0 && ::isatty(STDOUT_FILENO) != 1 && options->colour != Options::Colour::kNever) {
+    code = PrintFinalScreen(con, *options);
   }
   return code;
 }

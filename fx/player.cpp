@@ -43,12 +43,29 @@ std::string ScreenText(Console& con) {
 
 }  // namespace
 
+// Lets emulated time reach the next frame, so that a view shows the final screen before
+// it is closed.
+void ShowOneFrame(Console& con) {
+  const int64_t frame = con.frame_count();
+  while (con.frame_count() == frame) {
+    float pause = 1.0f / 70;
+    Delay(con, pause);
+  }
+}
+
 void PlayEffect(Console& con, const Options& options, HoldDefault hold_default) {
   const Effect& effect = *options.effect;
   if (!options.loop) {
     effect.play(con, options.stage);
-    const std::optional<double> hold = options.hold ? options.hold : hold_default.seconds;
-    if (!hold || *hold > 0) WaitForKeyOrTime(con, hold);
+    // The key that ended an effect that runs until a key ends the run too.
+    const bool keyed = effect.watch_polls(options.stage) > 0;
+    const std::optional<double> hold =
+        options.hold ? options.hold : keyed ? std::optional<double>(0.0) : hold_default.seconds;
+    if (!hold || *hold > 0) {
+      WaitForKeyOrTime(con, hold);
+    } else {
+      ShowOneFrame(con);
+    }
     return;
   }
   for (;;) {

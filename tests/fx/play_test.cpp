@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"fade", {}, false}),
     [](const auto& info) { return std::string(info.param.effect); });
 
+// A short message comes again and again until it fills the row, so the ticker shows text
+// from its first steps instead of seconds of an empty row.
 TEST(Effects, TickerRunsTheLinesThroughItsRow) {
   const TempDir dir("fx-ticker");
   const auto result =
@@ -98,12 +100,13 @@ TEST(Effects, TickerRunsTheLinesThroughItsRow) {
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const auto rows = Lines(ReadFile(dir.path() / "dump" / "final.txt"));
   ASSERT_EQ(rows.size(), 25u);
-  // A run with no keyboard lets the ticker run until the message stands in the middle.
   const std::string shown = At(rows, 13, 1, 80);
-  const auto first = shown.find('+');
-  ASSERT_NE(first, std::string::npos) << shown;
-  EXPECT_EQ(shown.substr(first), "+---<] Hello   World [>");
-  EXPECT_NEAR(static_cast<double>(first) + 12, 40, 2);
+  EXPECT_NE(shown.find("World   Hello   World   Hello"), std::string::npos) << shown;
+  EXPECT_LE(shown.find_first_not_of(' '), 5u) << shown;
+  for (int row = 1; row <= 25; ++row) {
+    if (row == 13) continue;
+    EXPECT_TRUE(rows[static_cast<std::size_t>(row - 1)].empty()) << row;
+  }
 }
 
 TEST(Effects, BigFontDrawsLettersInTheTextColour) {
