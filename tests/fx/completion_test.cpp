@@ -66,7 +66,8 @@ TEST(Completion, OffersOnlyWhatTheProgramsTake) {
   const std::string keys = Complete({"kelvorantix-demo", "--keys", ""});
   EXPECT_NE(keys.find("Enter"), std::string::npos) << keys;
   EXPECT_NE(keys.find("F7"), std::string::npos) << keys;
-  const std::string check = "timeout 30 " + ShellQuote(KX_DEMO_BINARY) +
+  const auto demo = std::filesystem::path(KX_FX_BINARY).parent_path() / "kelvorantix-demo";
+  const std::string check = "timeout 30 " + ShellQuote(demo) +
                             " --frontend headless --keys " + ShellQuote(keys) +
                             " --scene 19 >/dev/null 2>&1; echo $?";
   EXPECT_NE(ShellOutput(check), "2\n") << "a key name the program refuses: " << keys;
