@@ -67,3 +67,10 @@ install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 # The examples go with the docs; their CMakeLists.txt builds them against the installed package.
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "CMakeLists.txt")
+
+# Bash completion, where bash-completion looks for a command's file: one file for both
+# programs, under each name.
+foreach(program kelvorantix-demo kelvorantix-fx)
+  install(FILES packaging/kelvorantix.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME ${program})
+endforeach()

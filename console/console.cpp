@@ -73,6 +73,7 @@ Console::Console(const ConsoleOptions& options)
       font14_(options.font14 ? options.font14 : &BuiltinFont14()),
       speed_(options.speed) {
   idle_limit_seconds_ = options.idle_limit_seconds;
+  control_codes_ = options.control_codes;
   if (!font8_->Complete(8) || !font14_->Complete(14)) {
     throw std::invalid_argument("the console needs a font of 8 rows and one of 14 rows");
   }
@@ -205,6 +206,10 @@ void Console::PutLine(const std::string& text) {
 }
 
 void Console::PutCharacter(uint8_t ch) {
+  if (!control_codes_) {
+    WriteChar(ch);
+    return;
+  }
   switch (ch) {
     case 7:
       QueueTone(kBellFrequency, static_cast<int64_t>(kBellTicks * kUnitsPerTick));

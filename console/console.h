@@ -142,6 +142,10 @@ struct ConsoleOptions {
   // counts from the first unanswered ask for a key; a key press ends it, and so does a stretch
   // this long without any ask. 0 gives up at the first unanswered ask; infinity never does.
   double idle_limit_seconds = 60;
+  // PutText and PutLine act on the control codes 7, 9 to 13 and 28 to 31 (a bell, a tab,
+  // line breaks, cursor moves, a clear), as a program's PRINT does. Off, every code is
+  // drawn as its glyph: for text that comes from a user, where ♪ or • is a character to show.
+  bool control_codes = true;
 };
 
 // Whether a screen mode (0 text, 8 or 9 graphics) has a grid of that many text columns and rows.
@@ -337,6 +341,7 @@ class Console {
   KeyFeeder queued_keys_;
   // The no-host wait for a key: since when, the last ask, and the presses when it began.
   double idle_limit_seconds_;
+  bool control_codes_;
   std::optional<int64_t> waiting_since_;
   int64_t last_ask_ = 0;
   int64_t presses_at_wait_ = 0;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "console/closest_name.h"
 #include "console/portable.h"
 
 #include "console/shown_text.h"
@@ -56,35 +57,6 @@ std::vector<std::string> Tokens(const std::string& text) {
   return tokens;
 }
 
-std::string Lower(const std::string& text) {
-  std::string lower = text;
-  for (char& ch : lower) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return lower;
-}
-
-// The number of single-character insertions, deletions, substitutions and swaps of two
-// neighbours that turn a into b.
-std::size_t EditDistance(const std::string& a, const std::string& b) {
-  const std::size_t width = b.size() + 1;
-  std::vector<std::size_t> d((a.size() + 1) * width);
-  for (std::size_t i = 0; i <= a.size(); ++i) d[i * width] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) d[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      std::size_t best = std::min({d[(i - 1) * width + j] + 1, d[i * width + j - 1] + 1,
-                                   d[(i - 1) * width + j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        best = std::min(best, d[(i - 2) * width + j - 2] + 1);
-      }
-      d[i * width + j] = best;
-    }
-  }
-  return d[a.size() * width + b.size()];
-}
-
 // Other names people give these keys.
 constexpr std::array<std::pair<const char*, const char*>, 8> kOtherNames = {{
     {"pagedown", "PgDn"},
@@ -119,27 +91,16 @@ std::string KnownKeysText() {
 }
 
 std::string ClosestKeyName(const std::string& name) {
-  const std::string lower = Lower(name);
+  std::string lower = name;
+  for (char& ch : lower) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
   for (const auto& [other, known] : kOtherNames) {
     if (lower == other) return known;
   }
-  std::string best;
-  std::size_t best_distance = 0;
-  for (const NamedKey& named : kNamedKeys) {
-    const std::string known = Lower(named.name);
-    const std::size_t distance = EditDistance(lower, known);
-    // Between equally close names, the one that begins alike.
-    const bool better =
-        distance < best_distance ||
-        (distance == best_distance && known[0] == lower[0] && Lower(best)[0] != lower[0]);
-    if (best.empty() || better) {
-      best = named.name;
-      best_distance = distance;
-    }
-  }
-  // Close means a wrong case, or a slip of fewer letters than half the name has.
-  if (best_distance == 0 || (best_distance <= 2 && 2 * best_distance < lower.size())) return best;
-  return "";
+  std::vector<std::string> names;
+  for (const NamedKey& named : kNamedKeys) names.emplace_back(named.name);
+  return ClosestName(name, names);
 }
 
 std::optional<PcKey> KeyFromName(const std::string& name) {

@@ -8,9 +8,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "console/closest_name.h"
 #include "console/console.h"
 #include "console/shown_text.h"
 #include "fx/options.h"
+#include "fx/say.h"
 #include "fx/text.h"
 
 namespace kx::fx {
@@ -37,6 +39,7 @@ struct Raw {
   bool replace = false;
   std::optional<double> hold;
   std::string record_size;
+  std::string colour = "auto";
 };
 
 std::string Lower(std::string text) {
@@ -85,9 +88,14 @@ const Effect& ChooseEffect(Raw& raw) {
   const std::string name = raw.words.front();
   raw.words.erase(raw.words.begin());
   const Effect* effect = FindEffect(Lower(name));
-  if (!effect)
-    throw UsageError("unknown effect '" + ShownText(name) + "' (kelvorantix-fx --list shows them)");
-  return *effect;
+  if (effect) return *effect;
+  std::vector<std::string> names;
+  for (const Effect& known : Effects()) names.emplace_back(known.name);
+  const std::string closest = ClosestName(name, names);
+  throw UsageError("unknown effect '" + ShownText(name) + "' (" +
+                   (closest.empty() ? "kelvorantix-fx --list shows them"
+                                    : "did you mean " + closest + "?") +
+                   ")");
 }
 
 std::string GatherText(const Raw& raw, std::istream& input, bool input_is_terminal) {
@@ -201,6 +209,10 @@ void Describe(CLI::App& app, Raw& raw, Options& options) {
   app.add_flag("--inline", options.inline_rows,
                "In the terminal: play in the rows below the prompt and leave the last frame "
                "there");
+  app.add_option("--color", raw.colour,
+                 "Colours of the final screen printed when standard output is not a terminal: "
+                 "auto (none there), always or never")
+      ->check(CLI::IsMember({"auto", "always", "never"}));
   app.add_flag("--replace", raw.replace, "Put '?' for characters code page 437 does not have");
   app.add_option("--dump", options.dump_dir, "Write DIR/final.png and DIR/final.txt at the end")
       ->type_name("DIR");
@@ -247,6 +259,12 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
     parsed.loop = options.loop;
     parsed.mute = options.mute;
     parsed.inline_rows = options.inline_rows;
+    parsed.stage.inline_rows = options.inline_rows;
+    parsed.own_fore = app.count("--fore") > 0;
+    parsed.own_back = app.count("--back") > 0;
+    parsed.colour = raw.colour == "always"  ? Options::Colour::kAlways
+                    : raw.colour == "never" ? Options::Colour::kNever
+                                            : Options::Colour::kAuto;
     parsed.dump_dir = options.dump_dir;
     parsed.record.files = options.record.files;
     if (parsed.loop && parsed.frontend == Frontend::kHeadless) {
@@ -265,10 +283,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
   } catch (const CLI::Success& e) {  // --help or --version
     *exit_code = app.exit(e);
   } catch (const CLI::ParseError& e) {  // its messages quote the command line
-    std::fprintf(stderr, "kelvorantix-fx: %s\n", ShownText(e.what(), 200).c_str());
+    Say(ShownText(e.what(), 200));
     *exit_code = 2;
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "kelvorantix-fx: %s\n", e.what());
+    Say(e.what());
     *exit_code = 2;
   }
   return std::nullopt;

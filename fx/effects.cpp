@@ -46,6 +46,15 @@ Frame FrameAround(const Stage& s, int rows, int columns) {
   return {top, left, top + LineCount(s) + 2 * rows + 1, left + Widest(s) + 2 * columns + 1};
 }
 
+// The box's frame: centred on the text, moved up and left where its shadow, a row below and
+// two columns right of it, would leave the screen.
+Frame BoxFrame(const Stage& s) {
+  Frame f = FrameAround(s, 1, 2);
+  const int left_by = std::max(0, f.right + 2 - s.columns);
+  const int up_by = std::max(0, f.bottom + 1 - s.rows);
+  return {f.top - up_by, f.left - left_by, f.bottom - up_by, f.right - left_by};
+}
+
 // ---------------------------------------------------------------- fitting
 
 std::string GridName(const Stage& s) {
@@ -57,15 +66,26 @@ std::string CountOfLines(int count) {
   return std::to_string(count) + (count == 1 ? " line" : " lines");
 }
 
+// What a larger grid would give, when the text would fit there. A limit that does not grow
+// with the grid (the credits roll's) gives no hint.
+std::string LargerGridHint(const Stage& s, int rows, int columns, bool grows_with_grid) {
+  if (!grows_with_grid) return "";
+  const bool taller = LineCount(s) > rows;
+  const bool wider = Widest(s) > columns;
+  if (LineCount(s) > rows + 43 - s.rows || Widest(s) > columns + 80 - s.columns) return "";
+  if (wider && !taller) return " (--columns 80 gives longer lines)";
+  if (s.columns == 80 && !wider) return " (--rows 43 gives more lines)";
+  return " (--columns 80 --rows 43 make room for it)";
+}
+
 // The text fits when it has at most `rows` lines of at most `columns` characters.
-std::optional<std::string> FitsIn(const Stage& s, int rows, int columns, const char* why) {
+std::optional<std::string> FitsIn(const Stage& s, int rows, int columns, const char* why,
+                                  bool grows_with_grid = true) {
   if (LineCount(s) <= rows && Widest(s) <= columns) return std::nullopt;
-  std::string hint = s.rows < 43 && LineCount(s) > rows ? " (--rows 43 gives more lines)" : "";
-  if (s.columns < 80 && Widest(s) > columns) hint = " (--columns 80 gives longer lines)";
   return "the text does not fit: on " + GridName(s) + " " + why + " takes at most " +
          std::to_string(rows) + " lines of " + std::to_string(columns) +
          " characters, and it has " + CountOfLines(LineCount(s)) + ", the longest of " +
-         std::to_string(Widest(s)) + hint;
+         std::to_string(Widest(s)) + LargerGridHint(s, rows, columns, grows_with_grid);
 }
 
 std::optional<std::string> FitsScreen(const Stage& s) {
@@ -81,7 +101,7 @@ std::optional<std::string> FitsBoxed(const Stage& s) {
   return FitsIn(s, s.rows - 5, s.columns - 8, "a box with its shadow");
 }
 std::optional<std::string> FitsCredits(const Stage& s) {
-  return FitsIn(s, 32767, s.columns, "a credits roll");
+  return FitsIn(s, 32767, s.columns, "a credits roll", false);
 }
 
 // ---------------------------------------------------------------- big letters
@@ -249,16 +269,34 @@ void PlayBox(Console& con, const Stage& s) {
   con.SetTextSize(s.columns, s.rows);
   con.SetColors(7, 0);
   con.ClearScreen();
-  const Frame f = FrameAround(s, 1, 2);
+  const Frame f = BoxFrame(s);
   DrawFrame(con, s, f, 3);
   LinesInFrame(con, s, f);
 }
 
 constexpr double kTickerPause = 0.05;
 
-std::string TickerMessage(const Stage& s) {
+std::string JoinedLines(const Stage& s) {
   std::string message;
   for (const std::string& line : s.lines) message += (message.empty() ? "" : "   ") + line;
+  return message;
+}
+
+// The longest message the ticker's pad of spaces allows.
+int LongestTicker(const Stage& s) {
+  return 2 * s.columns + 10;
+}
+
+// The routine runs columns - length + 11 blank steps before a message comes in, seconds
+// of an empty row for a short one: the lines come again and again, as far as the ticker
+// holds them, until the message fills the row.
+std::string TickerMessage(const Stage& s) {
+  const std::string once = JoinedLines(s);
+  std::string message = once;
+  while (static_cast<int>(message.size()) < s.columns + 10 &&
+         static_cast<int>(message.size() + 3 + once.size()) <= LongestTicker(s)) {
+    message += "   " + once;
+  }
   return message;
 }
 
@@ -278,11 +316,11 @@ int NoWatch(const Stage&) {
 
 // The ticker's text must leave its pad of spaces a length of 0 or more.
 std::optional<std::string> FitsTicker(const Stage& s) {
-  const int most = 2 * s.columns + 10;
-  if (static_cast<int>(TickerMessage(s).size()) <= most) return std::nullopt;
+  const int most = LongestTicker(s);
+  if (static_cast<int>(JoinedLines(s).size()) <= most) return std::nullopt;
   return "the text does not fit: on " + GridName(s) + " a ticker takes at most " +
          std::to_string(most) + " characters, and it has " +
-         std::to_string(TickerMessage(s).size()) + " (lines are joined by three blanks)";
+         std::to_string(JoinedLines(s).size()) + " (lines are joined by three blanks)";
 }
 
 void PlayTicker(Console& con, const Stage& s) {
@@ -310,7 +348,8 @@ void ScrollUp(Console& con, const Stage& s) {
 void PlayCredits(Console& con, const Stage& s) {
   constexpr float kLinePause = 0.4f;
   TextScreen(con, s);
-  const int rise = s.rows - TopRow(s) - LineCount(s) + 1;
+  // Inline the roll stops with its last line in, so that no blank rows are left under it.
+  const int rise = s.inline_rows ? 0 : s.rows - TopRow(s) - LineCount(s) + 1;
   for (const std::string& line : s.lines) {
     ScrollUp(con, s);
     con.SetColors(s.fore, s.back);
@@ -412,13 +451,14 @@ std::optional<RowSpan> FramedRows(const Stage& s) {
   return RowSpan{f.top, f.bottom};
 }
 std::optional<RowSpan> BoxedRows(const Stage& s) {
-  const Frame f = FrameAround(s, 1, 2);
+  const Frame f = BoxFrame(s);
   return RowSpan{f.top, f.bottom + 1};  // the shadow below
 }
 std::optional<RowSpan> TickerRows(const Stage& s) {
   return RowSpan{s.rows / 2 + 1, s.rows / 2 + 1};
 }
 std::optional<RowSpan> CreditRows(const Stage& s) {
+  if (s.inline_rows) return RowSpan{std::max(1, s.rows - LineCount(s) + 1), s.rows};
   return RowSpan{std::min(TopRow(s), s.rows), s.rows};
 }
 std::optional<RowSpan> WholeScreen(const Stage& s) {
@@ -428,85 +468,105 @@ std::optional<RowSpan> NoRows(const Stage&) {
   return std::nullopt;
 }
 
+int StageGround(const Stage& s) {
+  return (s.back & 7) * 16 + s.fore;
+}
+int BoxGround(const Stage&) {
+  return 0x07;  // the box stands on the screen of the PC's own colours
+}
+
 constexpr Effect kEffects[] = {
     {.name = "center",
      .summary = "the lines centred on the screen",
      .watch_polls = NoWatch,
      .check = FitsScreen,
      .play = PlayCenter,
-     .rows = TextRows},
+     .rows = TextRows,
+     .ground = StageGround},
     {.name = "teletype",
      .summary = "the lines typed out with the clicks of a teleprinter",
      .watch_polls = NoWatch,
      .check = FitsScreen,
      .play = PlayTeletype,
-     .rows = TextRows},
+     .rows = TextRows,
+     .ground = StageGround},
     {.name = "shoot",
      .summary = "the letters shot down into place, one by one",
      .watch_polls = NoWatch,
      .check = FitsShot,
      .play = PlayShoot,
-     .rows = ShotRows},
+     .rows = ShotRows,
+     .ground = StageGround},
     {.name = "bigfont",
      .summary = "the lines in big letters built from the ROM font",
      .watch_polls = NoWatch,
      .check = FitsBig,
      .play = PlayBigFont,
-     .rows = NoRows},
+     .rows = NoRows,
+     .ground = StageGround},
     {.name = "marquee",
      .summary = "the lines framed by running lights, until a key",
      .watch_polls = MarqueeWatch,
      .check = FitsFramed,
      .play = PlayMarquee,
-     .rows = FramedRows},
+     .rows = FramedRows,
+     .ground = StageGround},
     {.name = "box",
      .summary = "the lines in a framed box with a shadow",
      .watch_polls = NoWatch,
      .check = FitsBoxed,
      .play = PlayBox,
-     .rows = BoxedRows},
+     .rows = BoxedRows,
+     .ground = BoxGround},
     {.name = "ticker",
      .summary = "the lines run through a ticker across the screen, until a key",
      .watch_polls = TickerWatch,
      .check = FitsTicker,
      .play = PlayTicker,
-     .rows = TickerRows},
+     .rows = TickerRows,
+     .ground = StageGround},
     {.name = "credits",
      .summary = "the lines rolled up the screen like film credits",
      .watch_polls = NoWatch,
      .check = FitsCredits,
      .play = PlayCredits,
-     .rows = CreditRows},
+     .rows = CreditRows,
+     .ground = StageGround},
     {.name = "fill",
      .summary = "the lines in a box on a screen of random colours",
      .watch_polls = NoWatch,
      .check = FitsFramed,
      .play = PlayFill,
-     .rows = WholeScreen},
+     .rows = WholeScreen,
+     .ground = StageGround},
     {.name = "fade",
      .summary = "the lines in graphics mode, fading out to black",
      .watch_polls = NoWatch,
      .check = FitsScreen,
      .play = PlayFade,
-     .rows = NoRows},
+     .rows = NoRows,
+     .ground = StageGround},
     {.name = "open",
      .summary = "a window opens in a patterned screen and shows the lines",
      .watch_polls = NoWatch,
      .check = FitsFramed,
      .play = PlayOpen,
-     .rows = WholeScreen},
+     .rows = WholeScreen,
+     .ground = StageGround},
     {.name = "slide",
      .summary = "the lines slide in from the left edge",
      .watch_polls = NoWatch,
      .check = FitsScreen,
      .play = PlaySlide,
-     .rows = TextRows},
+     .rows = TextRows,
+     .ground = StageGround},
     {.name = "split",
      .summary = "the lines are split away in four strips",
      .watch_polls = NoWatch,
      .check = FitsScreen,
      .play = PlaySplit,
-     .rows = TextRows},
+     .rows = TextRows,
+     .ground = StageGround},
 };
 
 }  // namespace

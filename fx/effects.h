@@ -18,6 +18,8 @@ struct Stage {
   int back = 1;
   int columns = 80;
   int rows = 25;
+  // Inline: the effect keeps to as few rows as it can (a credits roll ends on its last line).
+  bool inline_rows = false;
 };
 
 // Rows of the text screen, 1-based and inclusive.
@@ -38,6 +40,8 @@ struct Effect {
   // The rows the effect draws in, which --inline shows; nullopt for the graphics effects,
   // which need the whole screen.
   std::optional<RowSpan> (*rows)(const Stage&);
+  // The attribute of the screen's empty ground, what the effect clears it to.
+  int (*ground)(const Stage&);
 };
 
 // Every effect, in the order --list shows them.

@@ -3,13 +3,17 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
 
 #include "fx/options.h"
 #include "fx/player.h"
+#include "fx/printed_screen.h"
+#include "fx/say.h"
 #include "live/stop_signals.h"
 #include "record/recording.h"
 #include "terminal/view.h"
@@ -20,6 +24,7 @@ namespace {
 using kx::fx::Frontend;
 using kx::fx::HoldDefault;
 using kx::fx::Options;
+using kx::fx::Say;
 
 // Seconds since midnight, local time.
 double LocalTimeOfDay() {
@@ -27,10 +32,6 @@ double LocalTimeOfDay() {
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-}
-
-void Say(const std::string& message) {
-  std::fprintf(stderr, "kelvorantix-fx: %s\n", message.c_str());
 }
 
 // With no keyboard, an effect that runs until a key gets one key once it has looked for one
@@ -84,9 +85,10 @@ int PlayHeadless(kx::Console& con, const Options& options) {
   HeadlessHost host(polls, &recording);
   recording.Start(con);
   const int code = Play(con, options, host, {.seconds = kRecordedHold});
+  const bool told = recording.failed();  // the run ended with its reason
   std::string error;
   if (!recording.Finish(con, &error)) {
-    Say(error);
+    if (!told) Say(error);
     return 1;
   }
   return code;
@@ -105,9 +107,11 @@ class LiveRecording {
   }
   // The run's exit code, or 1 when a file could not be written.
   int Finish(kx::Console& con, int code) {
+    if (!recording_) return code;
+    const bool told = recording_->failed();  // the run ended with its reason
     std::string error;
-    if (!recording_ || recording_->Finish(con, &error)) return code;
-    Say(error);
+    if (recording_->Finish(con, &error)) return code;
+    if (!told) Say(error);
     return 1;
   }
 
@@ -193,6 +197,8 @@ int PlayOn(kx::Console& con, const Options& options) {
     case Frontend::kAuto:
       break;
   }
+  // A pipe or a file takes the final screen as text, so the effect plays unseen.
+  if (!options.inline_rows && ::isatty(STDOUT_FILENO) != 1) return PlayHeadless(con, options);
   if (options.inline_rows || kx::TerminalAvailable()) {
     if (const auto code = PlayInTerminal(con, options, &error)) {
       if (*code == 2 && !error.empty()) Say(error);
@@ -209,6 +215,22 @@ int PlayOn(kx::Console& con, const Options& options) {
   return PlayHeadless(con, options);
 }
 
+// The final screen as text on standard output when that is a pipe or a file, as a banner
+// program prints.
+int PrintFinalScreen(kx::Console& con, const Options& options) {
+  const bool colour = options.colour == Options::Colour::kAlways;
+  const std::string text =
+      kx::fx::PrintedScreen(con, {.colour = colour,
+                                  .ground = options.effect->ground(options.stage),
+                                  .paint_ground = options.own_back,
+                                  .own_fore = options.own_fore});
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    Say(std::string("cannot write the screen to standard output: ") + std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,7 +239,8 @@ int main(int argc, char** argv) {
   if (!options) return code;
   // Held over the whole run, so a stop signal while the dump is written cannot cut it short.
   const kx::StopSignals stop_signals;
-  kx::Console con({.start_clock = LocalTimeOfDay(), .speed = options->speed});
+  kx::Console con(
+      {.start_clock = LocalTimeOfDay(), .speed = options->speed, .control_codes = false});
   KeysFromTheTerminal();
   code = PlayOn(con, *options);
   if (!options->dump_dir.empty()) {
@@ -226,6 +249,9 @@ int main(int argc, char** argv) {
       Say(error);
       return code == 0 ? 1 : code;
     }
+  }
+  if (code == 0 && ::isatty(STDOUT_FILENO) != 1 && options->colour != Options::Colour::kNever) {
+    code = PrintFinalScreen(con, *options);
   }
   return code;
 }

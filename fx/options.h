@@ -23,6 +23,11 @@ struct Options {
   bool mute = false;
   bool inline_rows = false;  // --inline
   std::string dump_dir;
+  // The final screen printed on standard output: when that is not a terminal (auto), always
+  // or never; coloured when --color says so.
+  enum class Colour { kAuto, kAlways, kNever } colour = Colour::kAuto;
+  bool own_fore = false;  // --fore or --back given: inline and printed, the colours as asked
+  bool own_back = false;
   RecordOptions record;  // files to record, made in a headless run
 };
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "console/cp437.h"
+#include "console/shown_text.h"
 #include "display/png.h"
 #include "display/render.h"
 #include "effects/effects.h"
@@ -42,12 +43,29 @@ std::string ScreenText(Console& con) {
 
 }  // namespace
 
+// Lets emulated time reach the next frame, so that a view shows the final screen before
+// it is closed.
+void ShowOneFrame(Console& con) {
+  const int64_t frame = con.frame_count();
+  while (con.frame_count() == frame) {
+    float pause = 1.0f / 70;
+    Delay(con, pause);
+  }
+}
+
 void PlayEffect(Console& con, const Options& options, HoldDefault hold_default) {
   const Effect& effect = *options.effect;
   if (!options.loop) {
     effect.play(con, options.stage);
-    const std::optional<double> hold = options.hold ? options.hold : hold_default.seconds;
-    if (!hold || *hold > 0) WaitForKeyOrTime(con, hold);
+    // The key that ended an effect that runs until a key ends the run too.
+    const bool keyed = effect.watch_polls(options.stage) > 0;
+    const std::optional<double> hold =
+        options.hold ? options.hold : keyed ? std::optional<double>(0.0) : hold_default.seconds;
+    if (!hold || *hold > 0) {
+      WaitForKeyOrTime(con, hold);
+    } else {
+      ShowOneFrame(con);
+    }
     return;
   }
   for (;;) {
@@ -62,7 +80,7 @@ bool WriteFinalDump(Console& con, const std::string& dir, std::string* error) {
   std::error_code code;
   std::filesystem::create_directories(dir, code);
   if (code) {
-    *error = "cannot create the dump folder " + dir + ": " + code.message();
+    *error = "cannot create the dump folder " + ShownText(dir) + ": " + code.message();
     return false;
   }
   Picture picture;
@@ -74,7 +92,7 @@ bool WriteFinalDump(Console& con, const std::string& dir, std::string* error) {
   std::ofstream out(dir + "/final.txt", std::ios::binary);
   out << ScreenText(con);
   if (!out.flush()) {
-    *error = "cannot write " + dir + "/final.txt";
+    *error = "cannot write " + ShownText(dir + "/final.txt");
     return false;
   }
   return true;

@@ -114,10 +114,14 @@ std::optional<std::vector<std::string>> ConvertText(std::string_view utf8,
                                                     const TextOptions& options,
                                                     std::string* error) {
   Converter converter(options, error);
-  std::size_t at = 0;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // editors on some systems add it
+  std::size_t at = utf8.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   while (at < utf8.size()) {
-    const char32_t cp = NextCodePoint(utf8, at);
-    if (cp == '\r' && at < utf8.size() && utf8[at] == '\n') continue;
+    char32_t cp = NextCodePoint(utf8, at);
+    if (cp == '\r') {
+      if (at < utf8.size() && utf8[at] == '\n') continue;
+      cp = '\n';  // a line end of old, as a text file of those systems holds it
+    }
     if (cp == kInvalid) {
       converter.Fail("the text is not valid UTF-8 at " +
                      Where(converter.line(), converter.column()));

@@ -14,8 +14,8 @@ struct TextOptions {
   int tab_width = 8;
 };
 
-// Splits the text into lines (a final line break adds no empty line; "\r\n" counts as one
-// break), expands tabs and converts every character. On bad UTF-8 or, without replace, a
+// Splits the text into lines (a final line break adds no empty line; "\r\n" and a lone "\r"
+// count as one break each; a byte order mark at the start is dropped), expands tabs and converts every character. On bad UTF-8 or, without replace, a
 // character with no code page 437 glyph, returns nullopt and sets error to one line naming
 // the character and where it stands.
 std::optional<std::vector<std::string>> ConvertText(std::string_view utf8,

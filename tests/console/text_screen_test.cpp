@@ -165,6 +165,31 @@ TEST_F(TextScreen, ControlCodes) {
   EXPECT_EQ(con.cursor_row(), 1);
 }
 
+// With control codes off every code is a glyph: nothing moves, clears or sounds, in the text
+// mode and in graphics, through PutText and PutLine alike.
+TEST(ControlCodesOff, EveryCodeIsDrawnAsItsGlyph) {
+  const std::string codes = "\x07\x09\x0a\x0b\x0c\x0d\x1c\x1d\x1e\x1f";
+  for (const int mode : {0, 9}) {
+    ConsoleOptions options;
+    options.control_codes = false;
+    Console con(options);
+    con.SetScreenMode(static_cast<int16_t>(mode));
+    con.LocateCursor(4, 6);
+    con.PutText("a");
+    con.PutText(codes);
+    con.PutLine(codes);
+    for (std::size_t i = 0; i < 2 * codes.size(); ++i) {
+      EXPECT_EQ(con.ScreenCharAt(4, static_cast<int16_t>(7 + i)),
+                static_cast<uint8_t>(codes[i % codes.size()]))
+          << "mode " << mode << ", code " << i;
+    }
+    EXPECT_EQ(con.ScreenCharAt(4, 6), 'a') << "mode " << mode;
+    EXPECT_TRUE(con.tones().empty()) << "mode " << mode;
+    EXPECT_EQ(con.cursor_row(), 5) << "only PutLine's own break";
+    EXPECT_EQ(con.cursor_column(), 1);
+  }
+}
+
 TEST_F(TextScreen, ClearScreenUsesTheCurrentAttributeEverywhere) {
   SetGrid(40, 25);
   con.SetColors(2, 4);

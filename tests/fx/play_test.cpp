@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"fade", {}, false}),
     [](const auto& info) { return std::string(info.param.effect); });
 
+// A short message comes again and again until it fills the row, so the ticker shows text
+// from its first steps instead of seconds of an empty row.
 TEST(Effects, TickerRunsTheLinesThroughItsRow) {
   const TempDir dir("fx-ticker");
   const auto result =
@@ -98,12 +100,13 @@ TEST(Effects, TickerRunsTheLinesThroughItsRow) {
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const auto rows = Lines(ReadFile(dir.path() / "dump" / "final.txt"));
   ASSERT_EQ(rows.size(), 25u);
-  // A run with no keyboard lets the ticker run until the message stands in the middle.
   const std::string shown = At(rows, 13, 1, 80);
-  const auto first = shown.find('+');
-  ASSERT_NE(first, std::string::npos) << shown;
-  EXPECT_EQ(shown.substr(first), "+---<] Hello   World [>");
-  EXPECT_NEAR(static_cast<double>(first) + 12, 40, 2);
+  EXPECT_NE(shown.find("World   Hello   World   Hello"), std::string::npos) << shown;
+  EXPECT_LE(shown.find_first_not_of(' '), 5u) << shown;
+  for (int row = 1; row <= 25; ++row) {
+    if (row == 13) continue;
+    EXPECT_TRUE(rows[static_cast<std::size_t>(row - 1)].empty()) << row;
+  }
 }
 
 TEST(Effects, BigFontDrawsLettersInTheTextColour) {
@@ -160,7 +163,12 @@ TEST_P(RefusesBadInput, WithOneLineExitCodeTwoAndNothingDrawn) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, RefusesBadInput,
     ::testing::Values(
-        Refusal{"unknown_effect", {"sparkle", "x"}, "", "unknown effect 'sparkle'"},
+        Refusal{"unknown_effect",
+                {"sparkle", "x"},
+                "",
+                "unknown effect 'sparkle' (kelvorantix-fx --list shows them)"},
+        Refusal{"misspelt_effect", {"marqee", "x"}, "", "unknown effect 'marqee' (did you mean marquee?)"},
+        Refusal{"swapped_letters", {"bxo", "x"}, "", "(did you mean box?)"},
         Refusal{"no_effect", {}, "", "no effect"},
         Refusal{"control_bytes_shown_escaped", {"\x1b[2J", "x"}, "", "unknown effect '\\x1b[2J'"},
         Refusal{"bad_colour_name", {"center", "--fore", "purple", "x"}, "", "'purple'"},
@@ -178,6 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"too_wide_for_big_letters", {"bigfont", std::string(41, 'x')}, "", "does not fit"},
         Refusal{"loop_headless", {"center", "--loop", "x"}, "", "--loop"},
         Refusal{"record_unknown_kind", {"center", "--record", "x.avi", "x"}, "", "x.avi"},
+        Refusal{"record_name_shown_escaped",
+                {"center", "--record", "\x1b[31mx.foo", "x"},
+                "",
+                "'\\x1b[31mx.foo' does not end in"},
         Refusal{"record_a_loop", {"center", "--record", "x.gif", "--loop", "x"}, "", "--loop"},
         Refusal{"inline_graphics", {"bigfont", "--inline", "x"}, "", "needs the whole screen"},
         Refusal{
@@ -222,6 +234,73 @@ INSTANTIATE_TEST_SUITE_P(
                 "and 22 lines, and it has 23 lines, the longest of 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What an effect says fits on a grid, read from its own refusal of a text far too large.
+struct Limit {
+  int lines = 1;
+  int columns = 0;
+};
+
+int NumberAfter(const std::string& text, const std::string& before) {
+  const auto at = text.find(before);
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + before.size());
+}
+
+Limit StatedLimit(const std::string& refusal) {
+  if (const int most = NumberAfter(refusal, "a ticker takes at most "); most > 0) return {1, most};
+  if (const int most = NumberAfter(refusal, "big letters take at most "); most > 0) {
+    return {NumberAfter(refusal, "characters a line and "), most};
+  }
+  return {NumberAfter(refusal, "takes at most "), NumberAfter(refusal, " lines of ")};
+}
+
+// `lines` lines, the first `columns` long, the others one character: the limit at both edges
+// without a text of lines x columns (the credits roll's would be megabytes).
+std::string Edges(int lines, int columns) {
+  return std::string(static_cast<std::size_t>(columns), 'x') + "\n" +
+         (lines > 1 ? LinesOf(lines - 1, 1) : "");
+}
+
+struct Grid {
+  const char* columns;
+  const char* rows;
+};
+
+class EffectLimit : public ::testing::TestWithParam<std::tuple<const char*, Grid>> {};
+
+// The largest text an effect accepts plays to the end; a line or a character more is refused.
+TEST_P(EffectLimit, HoldsAtEveryGrid) {
+  const auto [effect, grid] = GetParam();
+  const std::vector<std::string> args = {effect,   "--frontend", "headless", "--columns",
+                                         grid.columns, "--rows", grid.rows};
+  const auto refused = RunFx(args, std::string(200, 'x') + "\n" + LinesOf(40000, 1));
+  ASSERT_EQ(refused.exit_code, 2) << refused.err;
+  const Limit limit = StatedLimit(refused.err);
+  ASSERT_GT(limit.lines, 0) << refused.err;
+  ASSERT_GT(limit.columns, 0) << refused.err;
+  EXPECT_EQ(refused.err.find("(--"), std::string::npos) << "no larger grid holds it";
+
+  const auto fits = RunFx(args, Edges(limit.lines, limit.columns));
+  EXPECT_EQ(fits.exit_code, 0) << limit.lines << " x " << limit.columns << ": " << fits.err;
+  EXPECT_EQ(fits.err, "");
+  const auto wider = RunFx(args, Edges(limit.lines, limit.columns + 1));
+  EXPECT_EQ(wider.exit_code, 2) << wider.err;
+  if (std::string(effect) != "ticker") {
+    const auto taller = RunFx(args, Edges(limit.lines + 1, limit.columns));
+    EXPECT_EQ(taller.exit_code, 2) << taller.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEffect, EffectLimit,
+    ::testing::Combine(::testing::Values("center", "teletype", "shoot", "bigfont", "marquee",
+                                         "box", "ticker", "credits", "fill", "fade", "open",
+                                         "slide", "split"),
+                       ::testing::Values(Grid{"80", "25"}, Grid{"80", "43"}, Grid{"40", "25"})),
+    [](const auto& info) {
+      const Grid grid = std::get<1>(info.param);
+      return std::string(std::get<0>(info.param)) + "_" + grid.columns + "x" + grid.rows;
+    });
+
 TEST(Recording, TheEffectGoesToEveryFileAsked) {
   const TempDir dir("fx-record");
   const auto result = RunFx(
@@ -237,6 +316,46 @@ TEST(Recording, TheEffectGoesToEveryFileAsked) {
   EXPECT_GT(seconds, 12 * 1.1 / 18.2 + 1);
   EXPECT_LT(seconds, 4);
 }
+
+struct WriteFailure {
+  const char* name;
+  std::vector<std::string> args;  // the place is appended
+  std::string place;              // made a link to /dev/full, or left as it is
+  std::string told;               // what the one line names
+};
+
+void PrintTo(const WriteFailure& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WriteFails : public ::testing::TestWithParam<WriteFailure> {};
+
+// A file that cannot be written ends the run with exit code 1 and one line, its name escaped.
+TEST_P(WriteFails, WithOneLineNamingTheFileEscaped) {
+  const TempDir dir("fx-full");
+  const bool linked = !GetParam().place.starts_with("/");
+  const std::string place = linked ? dir / GetParam().place : GetParam().place;
+  if (linked) fs::create_symlink("/dev/full", place);
+  std::vector<std::string> args = GetParam().args;
+  args.push_back(place);
+  const auto result = RunFx(args, "Hello");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  EXPECT_NE(result.err.find(GetParam().told), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WriteFails,
+    ::testing::Values(
+        WriteFailure{"gif_mid_run", {"teletype", "--record"}, "\x1b]2;T\ax.gif", "\\x1b]2;T\\x07x.gif"},
+        WriteFailure{"wav_mid_run", {"teletype", "--record"}, "y.wav", "y.wav"},
+        WriteFailure{"dump_folder",
+                     {"center", "--frontend", "headless", "--dump"},
+                     "/proc/\x1b[31md",
+                     "/proc/\\x1b[31md"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, ListsEveryEffectWithOneLineEach) {
   const auto result = RunFx({"--list"});

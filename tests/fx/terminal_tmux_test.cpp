@@ -105,6 +105,55 @@ TEST(FxInTerminal, InlineLeavesTheLastFrameOnTheNormalScreenWithThePromptBelow) 
   EXPECT_EQ(ReadFile(dir.path() / "before"), ReadFile(dir.path() / "after"));
 }
 
+struct InlineCase {
+  const char* effect;
+  std::string last_row;  // the row just above the one the run's end is told on
+};
+
+void PrintTo(const InlineCase& c, std::ostream* out) {
+  *out << c.effect;
+}
+
+class FxInline : public ::testing::TestWithParam<InlineCase> {};
+
+// With no hold the final frame stays in the rows the effect drew in, with the shell's next
+// line right under them; an effect that runs until a key ends with the one key.
+TEST_P(FxInline, LeavesTheFinalFrameAboveThePrompt) {
+  ShellPane pane(std::string("inline-") + GetParam().effect, 40);
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find('$') != std::string::npos; }, 30));
+  pane.Type("printf 'Hello\\nWorld\\n' | " + Fx() + " " + GetParam().effect +
+            " --inline --mute; echo \"fin\"\"ished $?\"");
+  if (std::string(GetParam().effect) == "marquee" || std::string(GetParam().effect) == "ticker") {
+    // The typed command holds the text too: the effect's own row has nothing else on it.
+    ASSERT_TRUE(WaitFor([&] {
+      for (const std::string& line : Lines(pane.Text())) {
+        if (line.find("World") != std::string::npos && line.find('\'') == std::string::npos) {
+          return true;
+        }
+      }
+      return false;
+    })) << pane.Text();
+    pane.Command("send-keys -t kx Space");
+  }
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find("finished ") != std::string::npos; }))
+      << pane.Text();
+  const auto lines = Lines(pane.Text());
+  const std::size_t done = LineWith(lines, "finished 0");
+  ASSERT_NE(done, std::string::npos) << pane.Text();
+  ASSERT_GT(done, 1u) << pane.Text();
+  EXPECT_NE(lines[done - 1].find(GetParam().last_row), std::string::npos) << pane.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, FxInline,
+    ::testing::Values(InlineCase{"center", "World"}, InlineCase{"teletype", "World"},
+                      InlineCase{"shoot", "World"}, InlineCase{"slide", "World"},
+                      InlineCase{"split", ""}, InlineCase{"credits", "World"},
+                      InlineCase{"box", "▒▒▒▒▒▒▒▒▒▒▒"}, InlineCase{"marquee", "*   *"},
+                      InlineCase{"ticker", "Hello   World"}, InlineCase{"fill", "XXXXXXXX"},
+                      InlineCase{"open", "XXXXXXXX"}),
+    [](const auto& info) { return std::string(info.param.effect); });
+
 TEST(FxInTerminal, FullScreenUsesTheAlternateScreenAndGivesTheShellBack) {
   const TempDir dir("fx-full");
   ShellPane pane("full", 26);
