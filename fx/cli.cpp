@@ -38,7 +38,7 @@ struct Raw {
   bool list = false;
   bool replace = false;
   std::optional<double> hold;
-  std::string record_size;
+  std::optional<std::string> record_size;
   std::string colour = "auto";
 };
 
@@ -149,10 +149,10 @@ Options Finish(Raw& raw, std::istream& input, bool input_is_terminal) {
 
 // Recordings are made as fast as the machine runs, so they play headless.
 void CheckRecording(const Raw& raw, Options& options) {
-  if (!raw.record_size.empty()) {
-    const auto size = ParseRecordSize(raw.record_size);
+  if (raw.record_size) {
+    const auto size = ParseRecordSize(*raw.record_size);
     if (!size) {
-      throw UsageError("--record-size: '" + ShownText(raw.record_size) +
+      throw UsageError("--record-size: '" + ShownText(*raw.record_size) +
                        "' is not WIDTHxHEIGHT with even sizes from 16 to 3840");
     }
     options.record.size = *size;
