@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace kx {
 
@@ -43,30 +44,93 @@ Picture ScalePicture(const Picture& picture, int scale) {
 
 namespace {
 
-// libpng's description of an 8-bit RGB picture, for writing it out.
-png_image RgbImage(const Picture& picture) {
+// The picture as libpng is to write it: palette indices and their colours when it has at most
+// 256 colours, as every screen of the EGA (64 colours at most) has, else its RGB bytes. A
+// palette file of a screen is several times quicker to write than RGB, and smaller.
+struct PngSource {
   png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGB;
-  return image;
+  Picture scaled;
+  std::vector<uint8_t> indices;
+  std::vector<uint8_t> colours;  // RGB, one entry an index
+  const uint8_t* pixels = nullptr;
+};
+
+// Palette indices for the picture's pixels; false when it has more than 256 colours. Screen
+// pictures repeat rows and runs of a colour, so a row like the one above is copied and only a
+// change of colour is looked up.
+bool IndexColours(const Picture& picture, std::vector<uint8_t>& indices,
+                  std::vector<uint8_t>& colours) {
+  const std::size_t width = static_cast<std::size_t>(picture.width), stride = width * 3;
+  indices.resize(width * static_cast<std::size_t>(picture.height));
+  colours.clear();
+  std::unordered_map<uint32_t, uint8_t> known;
+  uint32_t last = 0xffffffff;  // no colour: every colour has 24 bits
+  uint8_t index = 0;
+  for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
+    const uint8_t* rgb = picture.rgb.data() + y * stride;
+    uint8_t* row = indices.data() + y * width;
+    if (y > 0 && std::memcmp(rgb, rgb - stride, stride) == 0) {
+      std::memcpy(row, row - width, width);
+      continue;
+    }
+    for (std::size_t x = 0; x < width; ++x, rgb += 3) {
+      const uint32_t colour = uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+      if (colour != last) {
+        const auto [at, added] = known.try_emplace(colour, static_cast<uint8_t>(known.size()));
+        if (added) {
+          if (known.size() > 256) return false;
+          colours.insert(colours.end(), rgb, rgb + 3);
+        }
+        index = at->second;
+        last = colour;
+      }
+      row[x] = index;
+    }
+  }
+  return true;
+}
+
+// Pictures are written for speed, since a dump is written while the run waits: zlib's quicker
+// level (and no row filters, which a palette file would not use anyway) takes two fifths less
+// time than its default for two fifths more bytes, still a quarter fewer than RGB.
+bool Describe(const Picture& picture, int scale, PngSource& source, std::string* error) {
+  if (!Valid(picture)) {
+    Report(error, "the picture has no pixels or the wrong number of bytes");
+    return false;
+  }
+  if (scale > 1) source.scaled = ScalePicture(picture, scale);
+  const Picture& shown = scale > 1 ? source.scaled : picture;
+  std::memset(&source.image, 0, sizeof source.image);
+  source.image.version = PNG_IMAGE_VERSION;
+  source.image.width = static_cast<png_uint_32>(shown.width);
+  source.image.height = static_cast<png_uint_32>(shown.height);
+  source.image.flags = PNG_IMAGE_FLAG_FAST;
+  if (IndexColours(shown, source.indices, source.colours)) {
+    source.image.format = PNG_FORMAT_RGB_COLORMAP;
+    source.image.colormap_entries = static_cast<png_uint_32>(source.colours.size() / 3);
+    source.pixels = source.indices.data();
+  } else {
+    source.image.format = PNG_FORMAT_RGB;
+    source.indices = {};
+    source.colours = {};
+    source.pixels = shown.rgb.data();
+  }
+  return true;
+}
+
+const void* Colormap(const PngSource& source) {
+  return source.colours.empty() ? nullptr : source.colours.data();
 }
 
 }  // namespace
 
 bool WritePng(const std::string& path, const Picture& picture, std::string* error, int scale) {
-  if (!Valid(picture)) {
-    Report(error, "the picture has no pixels or the wrong number of bytes");
-    return false;
-  }
-  const Picture scaled = ScalePicture(picture, scale);
-  png_image image = RgbImage(scaled);
-  const int ok = png_image_write_to_file(&image, path.c_str(), 0, scaled.rgb.data(), 0, nullptr);
-  if (!ok) {
-    Report(error, "cannot write " + path + ": " + image.message);
-    png_image_free(&image);
+  PngSource source;
+  if (!Describe(picture, scale, source, error)) return false;
+  if (!png_image_write_to_file(&source.image, path.c_str(), 0, source.pixels, 0,
+                               Colormap(source))) {
+    Report(error, "cannot write " + path + ": " + source.image.message);
+    png_image_free(&source.image);
     std::remove(path.c_str());
     return false;
   }
@@ -74,23 +138,19 @@ bool WritePng(const std::string& path, const Picture& picture, std::string* erro
 }
 
 bool EncodePng(const Picture& picture, std::vector<uint8_t>& bytes, std::string* error, int scale) {
-  if (!Valid(picture)) {
-    Report(error, "the picture has no pixels or the wrong number of bytes");
-    return false;
-  }
-  const Picture scaled = ScalePicture(picture, scale);
-  png_image image = RgbImage(scaled);
-  png_alloc_size_t size = 0;
-  // The first call finds the size, the second fills the bytes.
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, scaled.rgb.data(), 0, nullptr)) {
+  PngSource source;
+  if (!Describe(picture, scale, source, error)) return false;
+  // Room for the largest file the picture can make, so that it is encoded once.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(source.image);
+  bytes.resize(size);
+  if (png_image_write_to_memory(&source.image, bytes.data(), &size, 0, source.pixels, 0,
+                                Colormap(source))) {
     bytes.resize(size);
-    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, scaled.rgb.data(), 0, nullptr)) {
-      bytes.resize(size);
-      return true;
-    }
+    return true;
   }
-  Report(error, std::string("cannot encode a PNG: ") + image.message);
-  png_image_free(&image);
+  bytes.clear();
+  Report(error, std::string("cannot encode a PNG: ") + source.image.message);
+  png_image_free(&source.image);
   return false;
 }
 

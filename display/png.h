@@ -12,8 +12,9 @@ namespace kx {
 // Each pixel becomes a square of scale x scale pixels; a scale below 2 copies the picture.
 Picture ScalePicture(const Picture& picture, int scale);
 
-// Writes the picture as an 8-bit RGB PNG, enlarged by scale (see ScalePicture). On failure
-// returns false and, when error is given, tells why; a partly written file is removed.
+// Writes the picture as a PNG, enlarged by scale (see ScalePicture): a palette PNG when it has
+// at most 256 colours (every screen picture has), else 8-bit RGB. On failure returns false
+// and, when error is given, tells why; a partly written file is removed.
 bool WritePng(const std::string& path, const Picture& picture, std::string* error, int scale = 1);
 
 // The PNG file's bytes, as WritePng would write them.

@@ -190,20 +190,33 @@ PixelArea RenderCells(const Console& con, bool blink_visible, int row, int first
   return DrawCells(con, blink_visible, {row, row, first_column, last_column}, out);
 }
 
+// Output rows that take the same picture row are copies of the one above, and each row's
+// source columns are found once: a 4:3 dump or screenshot is several times the picture.
 Picture ShapeForDisplay(const Picture& picture, int width, int height) {
   Picture out;
   out.width = width;
   out.height = height;
-  out.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  const std::size_t out_row = static_cast<std::size_t>(width) * 3;
+  out.rgb.resize(out_row * static_cast<std::size_t>(height));
+  std::vector<std::size_t> columns(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x)
+    columns[static_cast<std::size_t>(x)] =
+        static_cast<std::size_t>((2 * x + 1) * picture.width / (2 * width)) * 3;
+  int drawn = -1;  // the picture row the output row above was taken from
   for (int y = 0; y < height; ++y) {
     const int sy = (2 * y + 1) * picture.height / (2 * height);
-    for (int x = 0; x < width; ++x) {
-      const int sx = (2 * x + 1) * picture.width / (2 * width);
-      const auto from = static_cast<std::size_t>((sy * picture.width + sx) * 3);
-      const auto to = static_cast<std::size_t>((y * width + x) * 3);
-      std::copy_n(picture.rgb.begin() + static_cast<long>(from), 3,
-                  out.rgb.begin() + static_cast<long>(to));
+    uint8_t* to = out.rgb.data() + static_cast<std::size_t>(y) * out_row;
+    if (sy == drawn) {
+      std::memcpy(to, to - out_row, out_row);
+      continue;
     }
+    const uint8_t* from = picture.rgb.data() + static_cast<std::size_t>(sy) * picture.width * 3;
+    for (const std::size_t column : columns) {
+      *to++ = from[column];
+      *to++ = from[column + 1];
+      *to++ = from[column + 2];
+    }
+    drawn = sy;
   }
   return out;
 }

@@ -19,8 +19,8 @@ inline constexpr int kDisplayPictureHeight = 480;
 // The screen now, in any mode, with the fonts, palette and blink phase of the current frame.
 Picture ScreenPicture(const Console& con, PictureAspect aspect = PictureAspect::kNative);
 
-// Saves ScreenPicture as an 8-bit RGB PNG file. On failure returns false and, when error is
-// given, tells why; no partly written file is left behind.
+// Saves ScreenPicture as a palette PNG file (see WritePng). On failure returns false and,
+// when error is given, tells why; no partly written file is left behind.
 bool SaveScreenPng(const Console& con, const std::string& path,
                    PictureAspect aspect = PictureAspect::kNative, std::string* error = nullptr);
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "support/machine.h"
 
@@ -61,20 +63,64 @@ Header ReadHeader(const std::string& path) {
   return header;
 }
 
-TEST_F(PngTest, WritesAnRgbFileThatReadsBackTheSame) {
-  const std::string path = PathOf("small.png");
-  std::string error;
-  ASSERT_TRUE(WritePng(path, SmallPicture(), &error)) << error;
-  const Header header = ReadHeader(path);
-  EXPECT_EQ(header.width, 3u);
-  EXPECT_EQ(header.height, 2u);
-  EXPECT_EQ(header.bit_depth, 8);
-  EXPECT_EQ(header.colour_type, PNG_COLOR_TYPE_RGB);
-  Picture back;
-  ASSERT_TRUE(ReadPng(path, back, &error)) << error;
-  EXPECT_EQ(back.width, 3);
-  EXPECT_EQ(back.height, 2);
-  EXPECT_EQ(back.rgb, SmallPicture().rgb);
+// A picture of `count` different colours in each row: the second row the same as the first,
+// the third in the other order.
+Picture ColoursPicture(int count) {
+  Picture picture;
+  picture.width = count;
+  picture.height = 3;
+  for (int row = 0; row < 3; ++row) {
+    for (int x = 0; x < count; ++x) {
+      const int colour = row < 2 ? x : count - 1 - x;
+      picture.rgb.push_back(static_cast<uint8_t>(colour & 255));
+      picture.rgb.push_back(static_cast<uint8_t>(colour >> 8));
+      picture.rgb.push_back(static_cast<uint8_t>(255 - (colour & 255)));
+    }
+  }
+  return picture;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A picture of at most 256 colours is written with a palette in as few bits as hold its
+// colours, a larger one as RGB; either reads back pixel for pixel, and the file is what
+// EncodePng gives.
+TEST_F(PngTest, WritesAPaletteFileWhenTheColoursFitAndRgbElse) {
+  struct Case {
+    int colours;
+    int bit_depth;
+    int colour_type;
+  };
+  const Case cases[] = {
+      {1, 1, PNG_COLOR_TYPE_PALETTE},   {2, 1, PNG_COLOR_TYPE_PALETTE},
+      {3, 2, PNG_COLOR_TYPE_PALETTE},   {16, 4, PNG_COLOR_TYPE_PALETTE},
+      {17, 8, PNG_COLOR_TYPE_PALETTE},  {64, 8, PNG_COLOR_TYPE_PALETTE},
+      {256, 8, PNG_COLOR_TYPE_PALETTE}, {257, 8, PNG_COLOR_TYPE_RGB},
+      {1000, 8, PNG_COLOR_TYPE_RGB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colours);
+    const Picture picture = ColoursPicture(c.colours);
+    const std::string path = PathOf("colours.png");
+    std::string error;
+    ASSERT_TRUE(WritePng(path, picture, &error)) << error;
+    const Header header = ReadHeader(path);
+    EXPECT_EQ(header.width, static_cast<png_uint_32>(c.colours));
+    EXPECT_EQ(header.height, 3u);
+    EXPECT_EQ(header.bit_depth, c.bit_depth);
+    EXPECT_EQ(header.colour_type, c.colour_type);
+    Picture back;
+    ASSERT_TRUE(ReadPng(path, back, &error)) << error;
+    EXPECT_EQ(back.width, c.colours);
+    EXPECT_EQ(back.height, 3);
+    EXPECT_EQ(back.rgb, picture.rgb);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodePng(picture, bytes, &error)) << error;
+    EXPECT_EQ(bytes, FileBytes(path));
+  }
 }
 
 TEST_F(PngTest, ScaledPictureTurnsEveryPixelIntoASquare) {
@@ -113,6 +159,7 @@ TEST_F(PngTest, RenderedScreenSurvivesTheRoundTrip) {
   EXPECT_EQ(back.width, 640);
   EXPECT_EQ(back.height, 350);
   EXPECT_EQ(back.rgb, picture.rgb);
+  EXPECT_EQ(ReadHeader(path).colour_type, PNG_COLOR_TYPE_PALETTE);
 }
 
 TEST_F(PngTest, FailuresAreReportedAndLeaveNoFile) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/machine.h"
 
 namespace kx {
@@ -246,6 +248,43 @@ TEST_F(RenderTest, ModeEightIsTwoHundredRowsOfCgaColours) {
   con_.SetPaletteEntry(6, 9);
   Render();
   EXPECT_EQ(PixelAt(picture_, 639, 199), kLightBlue);
+}
+
+// Every output pixel is the picture pixel nearest its centre, whether the frame is larger or
+// smaller than the picture in each direction (and the same size).
+TEST(ShapeForDisplay, EachPixelIsTheNearestPicturePixel) {
+  struct Case {
+    int width, height, out_width, out_height;
+  };
+  const Case cases[] = {{640, 350, 1280, 960}, {640, 200, 640, 480}, {640, 350, 640, 480},
+                        {7, 5, 3, 11},         {5, 5, 5, 5},         {3, 9, 10, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " to " +
+                 std::to_string(c.out_width) + "x" + std::to_string(c.out_height));
+    Picture picture;
+    picture.width = c.width;
+    picture.height = c.height;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        picture.rgb.push_back(static_cast<uint8_t>(x));
+        picture.rgb.push_back(static_cast<uint8_t>(x >> 8));
+        picture.rgb.push_back(static_cast<uint8_t>(y));
+      }
+    }
+    const Picture shaped = ShapeForDisplay(picture, c.out_width, c.out_height);
+    ASSERT_EQ(shaped.width, c.out_width);
+    ASSERT_EQ(shaped.height, c.out_height);
+    ASSERT_EQ(shaped.rgb.size(), static_cast<std::size_t>(c.out_width * c.out_height * 3));
+    int wrong = 0;
+    for (int y = 0; y < c.out_height; ++y) {
+      for (int x = 0; x < c.out_width; ++x) {
+        const int sx = (2 * x + 1) * c.width / (2 * c.out_width);
+        const int sy = (2 * y + 1) * c.height / (2 * c.out_height);
+        if (PixelAt(shaped, x, y) != PixelAt(picture, sx, sy)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 }  // namespace
