@@ -2,20 +2,34 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace kx {
 
+// A text screen is drawn only for the files that show pixels.
+bool FrameSource::Drawn(const Console& con) const {
+  return need_ == FrameNeed::kPixels || (need_ == FrameNeed::kText && con.mode() != 0);
+}
+
 FrameChange FrameSource::Update(Console& con) {
+  if (need_ == FrameNeed::kNone) return {};
   const bool blink = BlinkVisible(con.frame_count());
   const Damage damage = con.TakeDamage();
-  const bool whole =
-      !started_ || damage.full || blink != blink_ || con.mode() != mode_ || work_.width == 0;
+  const bool moved = !started_ || damage.full || blink != blink_ || con.mode() != mode_;
   started_ = true;
   blink_ = blink;
   mode_ = con.mode();
-  if (whole) {
+  if (!Drawn(con)) {
+    stale_ = true;
+    if (!moved && damage.Empty()) return {};
+    return {0, con.pixel_height() - 1};
+  }
+  if (moved || work_.width == 0 || stale_) {
     RenderScreen(con, blink, work_);
-    return Compare(work_, 0, work_.height - 1);
+    const FrameChange change = Compare(work_, 0, work_.height - 1);
+    // The frame before was not drawn, so the picture held is older than it.
+    const bool stale = std::exchange(stale_, false);
+    return stale ? FrameChange{0, work_.height - 1} : change;
   }
   if (damage.Empty()) return {};
   const PixelArea area = RenderRows(con, blink, damage.first_row, damage.last_row, work_);
@@ -24,11 +38,14 @@ FrameChange FrameSource::Update(Console& con) {
 }
 
 FrameChange FrameSource::Redraw(const Console& con) {
+  if (need_ == FrameNeed::kNone) return {};
   blink_ = BlinkVisible(con.frame_count());
   started_ = true;
   mode_ = con.mode();
   RenderScreen(con, blink_, work_);
-  return Compare(work_, 0, work_.height - 1);
+  const FrameChange change = Compare(work_, 0, work_.height - 1);
+  const bool stale = std::exchange(stale_, false);
+  return stale ? FrameChange{0, work_.height - 1} : change;
 }
 
 FrameChange FrameSource::Compare(const Picture& drawn, int first, int last) {

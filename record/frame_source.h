@@ -17,11 +17,20 @@ struct FrameChange {
   bool Any() const { return last >= first; }
 };
 
+// What a recording's files take from the screen: its pixels; its text (the pixels only in the
+// graphics modes, where the text view shows them too); or nothing but the passing frames.
+enum class FrameNeed { kPixels, kText, kNone };
+
 class FrameSource {
  public:
+  explicit FrameSource(FrameNeed need = FrameNeed::kPixels) : need_(need) {}
+
   // Brings the picture up to date with the machine's screen now, redrawing only what the
   // machine's damage record and the blink phase say may have changed. The source then owns
-  // the machine's damage record: nothing else may take it.
+  // the machine's damage record: nothing else may take it. Where the text is all that is
+  // needed, a text screen is not drawn: the change is then every row, whenever the damage
+  // record or the blink phase says something may have changed. Where nothing is needed, no
+  // frame changes.
   FrameChange Update(Console& con);
   // The same without the damage record, which a live view takes for itself: the whole
   // screen is drawn and compared.
@@ -32,12 +41,15 @@ class FrameSource {
 
  private:
   FrameChange Compare(const Picture& drawn, int first, int last);
+  bool Drawn(const Console& con) const;
 
+  FrameNeed need_;
   Picture work_;
   Picture shown_;
   bool started_ = false;
   bool blink_ = true;
   int mode_ = -1;
+  bool stale_ = false;  // the picture was left behind while the text was all that counted
 };
 
 }  // namespace kx

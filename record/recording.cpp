@@ -21,6 +21,28 @@ std::string Extension(const std::string& path) {
   return ext;
 }
 
+// What the files take from the run: nothing is drawn or synthesised that no file holds.
+FrameNeed NeedOf(const std::vector<std::string>& files) {
+  FrameNeed need = FrameNeed::kNone;
+  for (const std::string& file : files) {
+    const std::optional<RecordFormat> format = FormatOfPath(file);
+    if (format == RecordFormat::kCast && need == FrameNeed::kNone) need = FrameNeed::kText;
+    if (format == RecordFormat::kMp4 || format == RecordFormat::kWebm ||
+        format == RecordFormat::kGif) {
+      need = FrameNeed::kPixels;
+    }
+  }
+  return need;
+}
+
+bool HoldsSound(const std::vector<std::string>& files) {
+  return std::any_of(files.begin(), files.end(), [](const std::string& file) {
+    const std::optional<RecordFormat> format = FormatOfPath(file);
+    return format == RecordFormat::kMp4 || format == RecordFormat::kWebm ||
+           format == RecordFormat::kWav;
+  });
+}
+
 }  // namespace
 
 std::optional<RecordFormat> FormatOfPath(const std::string& path) {
@@ -76,7 +98,10 @@ bool CheckRecordOptions(const RecordOptions& options, std::string* error) {
   return true;
 }
 
-Recording::Recording(RecordOptions options) : options_(std::move(options)) {}
+Recording::Recording(RecordOptions options)
+    : options_(std::move(options)),
+      sound_(HoldsSound(options_.files)),
+      source_(NeedOf(options_.files)) {}
 
 Recording::~Recording() = default;
 
@@ -139,6 +164,10 @@ void Recording::Start(Console& con) {
 }
 
 void Recording::Sound(const Console& con, int64_t until) {
+  if (!sound_) {
+    synth_.Skip(until);
+    return;
+  }
   samples_.clear();
   synth_.Render(con.tones(), con.tones_dropped(), until, samples_);
   if (samples_.empty()) return;

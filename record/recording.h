@@ -72,6 +72,7 @@ class Recording {
   RecordOptions options_;
   std::vector<std::unique_ptr<OutputFile>> files_;
   std::vector<std::unique_ptr<FormatWriter>> writers_;
+  bool sound_;  // a file holds the sound
   FrameSource source_;
   SpeakerSynth synth_{kRecordSampleRate};
   std::vector<float> samples_;

@@ -314,6 +314,21 @@ TEST(Recording, WavHoldsEverySampleAndTheTone) {
   EXPECT_EQ(bytes[34], 16);  // 16-bit
 }
 
+// A recording draws and synthesises only what its files hold; a file comes out the same
+// whether recorded alone or beside files that need the pictures or the sound.
+TEST(Recording, AFileIsTheSameAloneAndBesideOthers) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a.wav", "b.gif"}, {"a.wav", "b.cast"}, {"a.gif", "b.wav"}};
+  for (const auto& [file, beside] : cases) {
+    SCOPED_TRACE(file + " beside " + beside);
+    const Recorded alone({file});
+    const Recorded together({file, beside});
+    const std::string bytes = test::ReadFile(alone.File(file));
+    EXPECT_GT(bytes.size(), 1000u);
+    EXPECT_TRUE(bytes == test::ReadFile(together.File(file)));
+  }
+}
+
 TEST(Recording, CastReplaysToTheMachinesLastScreen) {
   const Recorded recorded({"a.cast"});
   std::istringstream lines(test::ReadFile(recorded.File("a.cast")));
