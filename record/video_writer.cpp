@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,6 +22,19 @@ namespace kx {
 namespace {
 
 constexpr int64_t kKeyframeFrames = 10 * kRecordFramesPerSecond;
+
+// The encoders' threads are a fixed number, never the machine's core count: the threads
+// shape the file (and what x264 keeps in memory), and the same command must give the same
+// file on any machine. Four is about where x264 stops getting faster on these pictures.
+constexpr int kEncoderThreads = 4;
+
+// The frames waiting for the encoder take at most about this many bytes (and 2 to 16 frames).
+constexpr std::size_t kBacklogBytes = 32u << 20;
+
+std::size_t Backlog(int width, int height) {
+  const std::size_t frame = static_cast<std::size_t>(width) * height * 3;
+  return std::clamp<std::size_t>(kBacklogBytes / frame, 2, 16);
+}
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -108,6 +122,9 @@ VideoWriter::VideoWriter(const std::string& path, const std::string& shown_name,
   av_log_set_level(AV_LOG_QUIET);
   const char* muxer = kind == VideoKind::kMp4 ? "mp4" : "webm";
   Check("cannot set up", avformat_alloc_output_context2(&format_, nullptr, muxer, path.c_str()));
+  // No random identifiers (WebM's segment and track numbers) nor library versions in the
+  // file: the same run gives the same bytes.
+  format_->flags |= AVFMT_FLAG_BITEXACT;
   packet_ = av_packet_alloc();
   OpenVideo(kind);
   OpenAudio(kind);
@@ -119,7 +136,7 @@ VideoWriter::VideoWriter(const std::string& path, const std::string& shown_name,
   av_dict_free(&options);
   Check("cannot write", written);
   header_written_ = true;
-  jobs_.emplace(16);
+  jobs_.emplace(Backlog(scaler_.width(), scaler_.height()));
 }
 
 VideoWriter::~VideoWriter() {
@@ -154,24 +171,34 @@ void VideoWriter::OpenVideo(VideoKind kind) {
   video_->colorspace = AVCOL_SPC_BT709;
   video_->color_primaries = AVCOL_PRI_BT709;
   video_->color_trc = AVCOL_TRC_IEC61966_2_1;
-  video_->thread_count = 0;
+  video_->thread_count = kEncoderThreads;
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
   if (mp4) {
     // Larger pictures cost x264 in proportion; its next faster setting keeps them at
     // several times real time.
-    const bool large = scaler_.width() * scaler_.height() > 640 * 480;
-    av_dict_set(&options, "preset", large ? "superfast" : "veryfast", 0);
+    const int pixels = scaler_.width() * scaler_.height();
+    av_dict_set(&options, "preset", pixels > 640 * 480 ? "superfast" : "veryfast", 0);
     av_dict_set(&options, "crf", "33", 0);
     // Rate control by frame count, not time stamps: a frame that stays long on the screen
     // would otherwise get many more bits, and most frames of a text screen stay long.
-    av_dict_set(&options, "x264-params", "force-cfr=1:bframes=0", 0);
+    std::string params = "force-cfr=1:bframes=0";
+    // Each of x264's frame threads holds frames of its own; above 1280 x 960 the threads
+    // share one frame in slices instead, and above 2560 x 1920 the motion search keeps to
+    // whole pixels, which spares the three half-pixel copies of every reference frame. So
+    // even 3840 x 2880 stays under 400 MB.
+    if (pixels > 1280 * 960) params += ":sliced-threads=1";
+    if (pixels > 2560 * 1920) params += ":subme=0";
+    av_dict_set(&options, "x264-params", params.c_str(), 0);
     av_dict_set(&options, "profile", "high444", 0);
     av_dict_set(&options, "forced-idr", "1", 0);
   } else {
     av_dict_set(&options, "deadline", "realtime", 0);
     av_dict_set(&options, "cpu-used", "8", 0);
     av_dict_set(&options, "row-mt", "1", 0);
+    // No frames held back to look ahead at: the real-time setting does not use them, and at
+    // the largest sizes they would cost a gigabyte.
+    av_dict_set(&options, "lag-in-frames", "0", 0);
     av_dict_set(&options, "crf", "30", 0);
     av_dict_set(&options, "b", "0", 0);
   }

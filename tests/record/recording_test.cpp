@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -369,6 +370,42 @@ TEST(Recording, CastReplaysToTheMachinesLastScreen) {
   }
 }
 
+// The lowest-numbered processor this process may run on.
+int FirstAllowedCpu() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &set)) return cpu;
+  }
+  return 0;
+}
+
+// The encoders' threads do not follow the machine: the same command gives the same file on
+// one core as on all of them, with x264's frame threads and with its slices.
+TEST(Recording, VideoIsTheSameOnOneCoreAsOnAll) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a.mp4", "640x480"}, {"a.mp4", "1920x1440"}, {"a.webm", "640x480"}};
+  for (const auto& [file, size] : cases) {
+    SCOPED_TRACE(file + " " + size);
+    const TempDir dir("cores");
+    std::vector<std::string> args = kRun;
+    args.insert(args.end(), {"--record-size", size, "--record"});
+    std::vector<std::string> all = args, one = {"-c", std::to_string(FirstAllowedCpu()),
+                                                KX_DEMO_BINARY};
+    all.push_back(dir / ("all-" + file));
+    one.insert(one.end(), args.begin(), args.end());
+    one.push_back(dir / ("one-" + file));
+    const auto on_all = test::RunDemo(all, 240);
+    ASSERT_EQ(on_all.exit_code, 0) << on_all.err;
+    const auto on_one = test::RunProgram("taskset", one, 240);
+    ASSERT_EQ(on_one.exit_code, 0) << on_one.err;
+    const std::string bytes = test::ReadFile(dir / ("all-" + file));
+    EXPECT_GT(bytes.size(), 10000u);
+    EXPECT_TRUE(bytes == test::ReadFile(dir / ("one-" + file)));
+  }
+}
+
 struct SizeCase {
   std::string file;
   int width;
@@ -401,6 +438,7 @@ TEST_P(RecordedSize, LargePicturesKeepTheirSizeAndLength) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RecordedSize,
                          testing::Values(SizeCase{"a.mp4", 1920, 1440},
+                                         SizeCase{"a.mp4", 2880, 2160},
                                          SizeCase{"a.gif", 1280, 960}),
                          [](const auto& info) {
                            return info.param.file.substr(2) + std::to_string(info.param.width);
