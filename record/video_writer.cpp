@@ -1,5 +1,7 @@
 #include "record/video_writer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -28,12 +30,12 @@ constexpr int64_t kKeyframeFrames = 10 * kRecordFramesPerSecond;
 // file on any machine. Four is about where x264 stops getting faster on these pictures.
 constexpr int kEncoderThreads = 4;
 
-// The frames waiting for the encoder take at most about this many bytes (and 2 to 16 frames).
+// The frames waiting for the encoder take at most about this many bytes (and 1 to 16 frames).
 constexpr std::size_t kBacklogBytes = 32u << 20;
 
 std::size_t Backlog(int width, int height) {
   const std::size_t frame = static_cast<std::size_t>(width) * height * 3;
-  return std::clamp<std::size_t>(kBacklogBytes / frame, 2, 16);
+  return std::clamp<std::size_t>(kBacklogBytes / frame, 1, 16);
 }
 
 std::string AvError(int code) {
@@ -85,7 +87,7 @@ class VideoWriter : public FormatWriter {
   void OpenAudio(VideoKind kind);
   using SharedFrame = std::shared_ptr<AVFrame>;
   void SendVideo(const SharedFrame& picture, int64_t index, bool key);
-  void Finish(int64_t frames, int64_t samples);
+  void Finish(int64_t frames, int64_t samples, const SharedFrame& last);
   void SendAudio(bool last);
   void Drain(AVCodecContext* codec, AVStream* stream);
   void CheckOutput();
@@ -108,7 +110,6 @@ class VideoWriter : public FormatWriter {
   // one, so none has been sent while this is negative).
   int64_t last_key_ = -kKeyframeFrames;
   std::map<int64_t, int64_t> durations_;  // frame -> frames until the next one sent
-  SharedFrame last_picture_;
   bool header_written_ = false;
   bool closed_ = false;
   // The encoders and the file are used on this thread only, once it runs.
@@ -118,6 +119,11 @@ class VideoWriter : public FormatWriter {
 VideoWriter::VideoWriter(const std::string& path, const std::string& shown_name, VideoKind kind,
                          int width, int height)
     : name_(shown_name), scaler_(width, height, true) {
+  // Pictures of a megabyte and more are mapped on their own and given back when freed. Left to
+  // itself, the C library raises that bound to the size of the largest block freed so far, and
+  // the encoders' threads then scatter their pictures over arenas of their own that never
+  // shrink: at 3840 x 2880 that is a quarter more memory, more or less by the scheduling.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   // The libraries' own reports would break the program's one-line errors.
   av_log_set_level(AV_LOG_QUIET);
   const char* muxer = kind == VideoKind::kMp4 ? "mp4" : "webm";
@@ -267,7 +273,6 @@ void VideoWriter::SendVideo(const SharedFrame& picture, int64_t index, bool key)
   picture->pts = index;
   picture->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
   last_sent_ = index;
-  last_picture_ = picture;
   Check("cannot encode", avcodec_send_frame(video_, picture.get()));
   Drain(video_, video_stream_);
 }
@@ -327,17 +332,20 @@ void VideoWriter::Sound(const std::vector<float>& samples) {
 void VideoWriter::Close(int64_t frames, int64_t samples) {
   if (closed_) return;
   closed_ = true;
-  jobs_->Post([this, frames, samples] { Finish(frames, samples); });
+  // The picture as last converted is the one last sent; holding it here rather than after
+  // each sending keeps one whole picture fewer in memory while the encoder works.
+  SharedFrame last;
+  if (last_key_ >= 0) {
+    last = SharedFrame(av_frame_clone(picture_), [](AVFrame* f) { av_frame_free(&f); });
+    if (!last) Fail("cannot encode", AVERROR(ENOMEM));
+  }
+  jobs_->Post([this, frames, samples, last] { Finish(frames, samples, last); });
   jobs_->Finish();
 }
 
-void VideoWriter::Finish(int64_t frames, int64_t samples) {
+void VideoWriter::Finish(int64_t frames, int64_t samples, const SharedFrame& last) {
   // The last frame is sent even when unchanged, so that the video lasts to the end.
-  if (frames > 0 && last_picture_ && last_sent_ < frames - 1) {
-    const SharedFrame copy(av_frame_clone(last_picture_.get()),
-                           [](AVFrame* f) { av_frame_free(&f); });
-    SendVideo(copy, frames - 1, false);
-  }
+  if (frames > 0 && last && last_sent_ < frames - 1) SendVideo(last, frames - 1, false);
   if (last_sent_ >= 0) durations_[last_sent_] = frames - last_sent_;
   const int64_t missing = samples - samples_sent_ - static_cast<int64_t>(waiting_.size());
   if (missing > 0) waiting_.insert(waiting_.end(), static_cast<std::size_t>(missing), 0.0f);
