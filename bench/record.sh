@@ -4,6 +4,7 @@
 # emulated time, and the file's size. Usage: bench/record.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/machine.sh
 runs=${1:-3}
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BENCH=ON -DKX_TESTS=OFF >/dev/null
 cmake --build build-bench --target kelvorantix-demo >/dev/null
@@ -36,10 +37,12 @@ measure() {  # name, file, extra arguments
   rm -f "$out/$file"
 }
 
-echo "emulated: $emulated s; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+kx_machine
+echo "emulated: $emulated s"
 
 measure "no recording" -
-measure "WAV (frames and sound)" a.wav
+measure "WAV (sound, no frames)" a.wav
+measure "cast (text, no sound)" a.cast
 measure "GIF 640x480" a.gif
 measure "MP4 640x480" a.mp4
 measure "MP4 1280x960" a.mp4 --record-size 1280x960

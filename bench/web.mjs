@@ -13,13 +13,14 @@ const kLoads = 7;
 const kTimeout = 60_000;
 
 function siteSize() {
-  let total = 0, packed = 0;
+  let total = 0, packed = 0, wasm = 0;
   for (const name of readdirSync(site)) {
     const body = readFileSync(join(site, name));
     total += body.length;
     packed += gzipSync(body, { level: 9 }).length;
+    if (name.endsWith('.wasm')) wasm += body.length;
   }
-  return { total, packed };
+  return { total, packed, wasm };
 }
 
 async function firstPicture(browser, url) {
@@ -57,7 +58,8 @@ try {
   const loads = await firstPicture(chromium.browser, url);
   const marquee = await marqueeFrames(chromium.browser, url);
   const kb = (bytes) => (bytes / 1024).toFixed(1);
-  console.log(`site: ${kb(size.total)} KB, ${kb(size.packed)} KB gzipped (budget 600 KB, 250 KB)`);
+  console.log(`site: ${kb(size.total)} KB, ${kb(size.packed)} KB gzipped (budget 600 KB, 250 KB); ` +
+              `its WebAssembly ${kb(size.wasm)} KB`);
   console.log(`first picture: median ${loads[loads.length >> 1].toFixed(0)} ms, slowest ` +
               `${loads[loads.length - 1].toFixed(0)} ms of ${kLoads} loads (budget 500 ms)`);
   console.log(`scene 1 Marquee: ${(marquee.busyMs / marquee.frames).toFixed(3)} ms of emulation ` +

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the web page and measures its budgets in headless Chromium (bench/web.mjs), and what
-# Asyncify costs in speed.
+# Builds the web page and measures its budgets in headless Chromium (bench/web.mjs): the
+# site's size gzipped and not, its WebAssembly file, the first picture, the work per frame;
+# and what Asyncify costs in speed and size. The README's web figures are these.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/machine.sh
 bash scripts/web >/dev/null
+kx_machine
 export NODE_PATH=/usr/share/nodejs
 if [ ! -d web/node_modules/playwright-core ]; then
   (cd web && npm ci --no-audit --no-fund --loglevel=error)
@@ -13,6 +16,7 @@ timeout 300 node bench/web.mjs build-web/site
 cmake -S web -B build-web -DKX_BENCH=ON >/dev/null
 cmake --build build-web --target autoplay_bench_plain autoplay_bench_asyncify >/dev/null
 for variant in plain asyncify; do
-  echo "autoplay under Node, $variant:"
+  wasm=$(stat -c %s "build-web/autoplay_bench_$variant.wasm")
+  echo "autoplay under Node, $variant (its WebAssembly $(awk -v b="$wasm" 'BEGIN { printf "%.1f", b / 1024 }') KB):"
   timeout 300 node "build-web/autoplay_bench_$variant.js" | sed 's/^/  /'
 done
