@@ -177,9 +177,14 @@ struct Recorded {
   }
   std::string File(const std::string& name) const { return dir / name; }
 
+  // The machine's own run, made once a process and only by the tests that compare with it.
+  static const Reference& reference() {
+    static const Reference made = MakeReference();
+    return made;
+  }
+
   TempDir dir;
   test::ProcessResult run;
-  Reference reference = MakeReference();
 };
 
 struct VideoCase {
@@ -195,7 +200,7 @@ class RecordedVideo : public testing::TestWithParam<VideoCase> {};
 
 TEST_P(RecordedVideo, FramesTimingAndSoundMatchTheMachine) {
   const Recorded recorded({GetParam().file});
-  const Reference& ref = recorded.reference;
+  const Reference& ref = recorded.reference();
   const double length = static_cast<double>(ref.frames) / 70;
   std::vector<test::DecodedFrame> shown;  // the decoded frame on screen at each chosen frame
   std::map<int64_t, double> errors;
@@ -277,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, StillScreen,
 
 TEST(Recording, GifFramesAreTheMachinesPicturesExactly) {
   const Recorded recorded({"a.gif"});
-  const Reference& ref = recorded.reference;
+  const Reference& ref = recorded.reference();
   int checked = 0;
   double last_time = -1;
   const auto decoded = test::Decode(recorded.File("a.gif"), [&](const test::DecodedFrame& frame) {
@@ -307,7 +312,7 @@ TEST(Recording, WavHoldsEverySampleAndTheTone) {
   const auto decoded = test::Decode(recorded.File("a.wav"), [](const test::DecodedFrame&) {});
   ASSERT_TRUE(decoded.opened);
   EXPECT_EQ(decoded.sample_rate, 48000);
-  EXPECT_EQ(static_cast<int64_t>(decoded.sound.size()), recorded.reference.samples);
+  EXPECT_EQ(static_cast<int64_t>(decoded.sound.size()), recorded.reference().samples);
   EXPECT_NEAR(PeakFrequency(decoded.sound, 48000), 2000, 30);
   const std::string bytes = test::ReadFile(recorded.File("a.wav"));
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
@@ -359,8 +364,8 @@ TEST(Recording, CastReplaysToTheMachinesLastScreen) {
     ++events;
   }
   EXPECT_GT(events, 10);
-  EXPECT_LE(last, static_cast<double>(recorded.reference.frames) / 70);
-  const auto& text = recorded.reference.text;
+  EXPECT_LE(last, static_cast<double>(recorded.reference().frames) / 70);
+  const auto& text = recorded.reference().text;
   for (std::size_t row = 0; row < text.size(); ++row) {
     std::u32string shown;
     for (std::size_t column = 0; column < text[row].size(); ++column) {
