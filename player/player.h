@@ -43,9 +43,10 @@ enum class PlayerState {
 class Player : private Host {
  public:
   using Program = std::function<void(Console&)>;
-  // Enough for the deepest routine and the whole demonstration under AddressSanitizer, with
-  // room to spare; only the pages a program touches take memory.
-  static constexpr std::size_t kDefaultStackBytes = std::size_t{1} << 20;
+  // The whole demonstration, its fatal report and every routine use at most 12 KiB of it
+  // under AddressSanitizer (8 KiB without): the rest is room for the program's own code.
+  // Only the pages a program touches take memory.
+  static constexpr std::size_t kDefaultStackBytes = 256 * 1024;
 
   Player(Console& con, Program program, std::size_t stack_bytes = kDefaultStackBytes);
   // Cancels a program still going.

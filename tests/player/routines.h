@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "demo/demo.h"
 #include "effects/options.h"
 
 namespace kx::test {
@@ -101,6 +102,13 @@ inline std::vector<RoutineCase> SmallRoutines() {
       {"ScrollCredits", [](Console& c) { ScrollCredits(c, {.pause = 0.01}); }},
       {"Delay", [](Console& c) { Delay(c, {.seconds = 0.2}); }},
   };
+}
+
+// The demonstration's autoplay keys, all scenes in one script.
+inline std::string AutoplayKeys() {
+  std::string keys;
+  for (const std::string& scene : AutoplayScript()) keys += scene + " ";
+  return keys;
 }
 
 }  // namespace kx::test

@@ -2,7 +2,6 @@
 // every routine, and the whole demonstration with its autoplay keys, to the final screen.
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,11 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Routines, SteppedFrames, testing::ValuesIn(test::SmallR
                          [](const auto& info) { return info.param.name; });
 
 TEST(SteppedFrames, OfTheWholeDemonstrationAreTheStraightRunsFrames) {
-  const std::vector<std::string>& script = AutoplayScript();
-  const std::string keys = std::accumulate(script.begin(), script.end(), std::string(),
-                                           [](std::string all, const std::string& scene) {
-                                             return all + " " + scene;
-                                           });
+  const std::string keys = test::AutoplayKeys();
   int straight_code = -1;
   int stepped_code = -1;
   auto demonstration = [&](int& code) {
