@@ -7,6 +7,7 @@
 #include <span>
 
 #include "console.h"
+#include "cp437.h"  // AppendUtf8 for a cell's character
 
 namespace kx {
 
