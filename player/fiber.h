@@ -2,8 +2,9 @@
 // context switch, kept apart so that another build can put another switch behind it.
 //
 // This one is the C library's contexts (makecontext, swapcontext). A switch saves and restores
-// the registers and the signal mask, and tells AddressSanitizer, when the build has it, which
-// stack is about to run. Each fiber also keeps its own record of the exceptions being handled
+// the registers and the signal mask (a system call each way: about 0.6 us a frame's step with
+// nothing drawn, 2 us in the middle of the demonstration's work), and tells AddressSanitizer,
+// when the build has it, which stack is about to run. Each fiber also keeps its own record of the exceptions being handled
 // on it, so a fiber suspended inside a catch block and an owner handling exceptions of its own
 // never see each other's.
 #pragma once
