@@ -56,17 +56,6 @@ bool ValidGrid(int mode, int columns, int rows) {
   }
 }
 
-void Damage::AddRows(int first, int last) {
-  if (last < first) return;
-  if (last_row < first_row) {
-    first_row = first;
-    last_row = last;
-    return;
-  }
-  first_row = std::min(first_row, first);
-  last_row = std::max(last_row, last);
-}
-
 Console::Console(const ConsoleOptions& options)
     : pixels_(static_cast<std::size_t>(kPixelWidth * kMaxPixelHeight)),
       font8_(options.font8 ? options.font8 : &BuiltinFont8()),
@@ -98,7 +87,7 @@ void Console::SetUpScreen(int mode, int columns, int rows) {
   std::fill(pixels_.begin(), pixels_.end(), 0);
   ResetPaletteForMode();
   WriteBiosBytes();
-  damage_.full = true;
+  changes_.AddWhole();
   Charge(Cost::kModeSet);
 }
 
@@ -146,7 +135,7 @@ void Console::SetColors(std::optional<int16_t> fore, std::optional<int16_t> back
     if (!text && palette_[0] != back_) {
       // In the graphics modes the background is the display colour of attribute 0.
       palette_[0] = static_cast<uint8_t>(back_);
-      damage_.full = true;
+      changes_.AddWhole();
     }
   }
   Charge(Cost::kStatement);
@@ -330,23 +319,21 @@ int16_t Console::ScreenCharAt(int16_t row, int16_t column) {
 }
 
 void Console::MarkTextRows(int first, int last) {
-  if (mode_ == 0) damage_.AddRows(first - 1, last - 1);
+  if (mode_ == 0) changes_.AddRows(first - 1, last - 1);
 }
 
 void Console::MarkVideoOffset(int offset) {
   const int cell = offset / 2;
   if (mode_ != 0 || cell >= columns_ * rows_) return;
-  damage_.AddRows(cell / columns_, cell / columns_);
+  changes_.AddRows(cell / columns_, cell / columns_);
 }
 
 void Console::MarkPixelRows(int first, int last) {
-  if (mode_ != 0) damage_.AddRows(first, last);
+  if (mode_ != 0) changes_.AddRows(first, last);
 }
 
 Damage Console::TakeDamage() {
-  Damage taken = damage_;
-  damage_ = Damage{};
-  return taken;
+  return changes_.TakeDamage();
 }
 
 int Console::cell_height() const {

@@ -22,6 +22,7 @@
 #include "key_feeder.h"
 #include "pc_key.h"
 #include "runtime.h"
+#include "screen_changes.h"
 #include "time_units.h"
 
 namespace kx {
@@ -46,16 +47,6 @@ struct Tone {
   int32_t frequency = 0;
   int64_t start = 0;
   int64_t end = 0;
-};
-
-// What changed on the screen since the host last asked. Rows are text rows in the text
-// modes and pixel rows in the graphics modes; full means everything must be redrawn.
-struct Damage {
-  bool full = false;
-  int first_row = 0;
-  int last_row = -1;
-  bool Empty() const { return !full && last_row < first_row; }
-  void AddRows(int first, int last);
 };
 
 // The state of the save-area slots shared by SaveTextArea and RestoreTextArea.
@@ -210,6 +201,7 @@ class Console {
 
   // ---- The host's side ----
   void SetHost(Host* host) { host_ = host; }
+  Host* host() const { return host_; }
   void SetTracer(Tracer* tracer) { tracer_ = tracer; }
   // A key press from the keyboard. Keys beyond the 15 the buffer holds are dropped.
   void PressKey(PcKey key);
@@ -264,6 +256,8 @@ class Console {
   const Speed& speed() const { return speed_; }
   // Returns what changed since the last call and forgets it.
   Damage TakeDamage();
+  // What changed since any reader's token, for as many readers as like (screen_changes.h).
+  const ScreenChanges& changes() const { return changes_; }
   // The time of day in hundredths of a second since midnight, as the clock shows it now.
   int64_t DayHundredths() const;
 
@@ -328,7 +322,7 @@ class Console {
   std::array<uint8_t, 16> palette_{};
   const Font* font8_;
   const Font* font14_;
-  Damage damage_;
+  ScreenChanges changes_;
 
   // Graphics pen: the current point and colour of the drawing commands.
   double pen_x_ = 0;

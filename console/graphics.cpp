@@ -160,14 +160,14 @@ void Console::SetPaletteEntry(int16_t attribute, int16_t colour) {
                             : Refusal("SetPaletteEntry", "colour", colour, Range(0, colours - 1)));
   }
   palette_[static_cast<std::size_t>(attribute)] = static_cast<uint8_t>(colour);
-  damage_.full = true;
+  changes_.AddWhole();
   Charge(Cost::kPalette);
 }
 
 void Console::ResetPalette() {
   if (Traced("ResetPalette")) Trace("ResetPalette", {});
   ResetPaletteForMode();
-  damage_.full = true;
+  changes_.AddWhole();
   Charge(Cost::kPalette, 16);
 }
 

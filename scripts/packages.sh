@@ -19,7 +19,7 @@ KX_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # What the tests and benchmarks need besides.
 KX_TEST_PACKAGES=(
-  libgtest-dev libbenchmark-dev libswscale-dev
+  libgtest-dev libbenchmark-dev libswscale-dev libncurses-dev
   xvfb xauth xdotool imagemagick tmux procps git
   "${KX_FUZZ_PACKAGES[@]}"
 )

@@ -1,0 +1,147 @@
+#include "player/fiber.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cxxabi.h>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KX_FIBER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KX_FIBER_ASAN 1
+#endif
+#endif
+#ifdef KX_FIBER_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace kx {
+
+namespace {
+
+// The Itanium C++ ABI's per-thread record of the exceptions being handled: the chain of
+// caught exceptions and the count of those thrown and not yet caught.
+struct EhGlobals {
+  void* caught_exceptions;
+  unsigned int uncaught_exceptions;
+};
+
+EhGlobals& ThreadEhGlobals() {
+  return *reinterpret_cast<EhGlobals*>(abi::__cxa_get_globals());
+}
+
+void StartSwitch(void** fake_stack, const void* bottom, std::size_t bytes) {
+#ifdef KX_FIBER_ASAN
+  __sanitizer_start_switch_fiber(fake_stack, bottom, bytes);
+#else
+  (void)fake_stack;
+  (void)bottom;
+  (void)bytes;
+#endif
+}
+
+void FinishSwitch(void* fake_stack, const void** bottom, std::size_t* bytes) {
+#ifdef KX_FIBER_ASAN
+  __sanitizer_finish_switch_fiber(fake_stack, bottom, bytes);
+#else
+  (void)fake_stack;
+  (void)bottom;
+  (void)bytes;
+#endif
+}
+
+std::size_t PageBytes() {
+  return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+[[noreturn]] void ThrowSystemError(const char* what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+}  // namespace
+
+Fiber::Fiber(std::size_t stack_bytes, Entry entry, void* argument)
+    : entry_(entry), argument_(argument) {
+  const std::size_t page = PageBytes();
+  stack_bytes_ = (stack_bytes + page - 1) / page * page;
+  mapping_bytes_ = stack_bytes_ + page;
+  mapping_ = ::mmap(nullptr, mapping_bytes_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                    -1, 0);
+  if (mapping_ == MAP_FAILED) {
+    mapping_ = nullptr;
+    ThrowSystemError("cannot map a player's stack");
+  }
+  stack_ = static_cast<char*>(mapping_) + page;
+  if (::mprotect(stack_, stack_bytes_, PROT_READ | PROT_WRITE) != 0) {
+    ::munmap(mapping_, mapping_bytes_);
+    ThrowSystemError("cannot map a player's stack");
+  }
+  if (::getcontext(&fiber_context_) != 0) {
+    ::munmap(mapping_, mapping_bytes_);
+    ThrowSystemError("cannot make a player's context");
+  }
+  fiber_context_.uc_stack.ss_sp = stack_;
+  fiber_context_.uc_stack.ss_size = stack_bytes_;
+  fiber_context_.uc_link = nullptr;
+  const auto self = reinterpret_cast<std::uintptr_t>(this);
+  ::makecontext(&fiber_context_, reinterpret_cast<void (*)()>(&Fiber::Start), 2,
+                static_cast<unsigned>(self >> 32), static_cast<unsigned>(self & 0xFFFFFFFFu));
+}
+
+Fiber::~Fiber() {
+  ::munmap(mapping_, mapping_bytes_);
+}
+
+void Fiber::Start(unsigned high, unsigned low) {
+  auto* self = reinterpret_cast<Fiber*>((static_cast<std::uintptr_t>(high) << 32) | low);
+  FinishSwitch(nullptr, &self->owner_stack_, &self->owner_stack_bytes_);
+  self->entry_(self->argument_);
+  self->End();
+}
+
+void Fiber::SwapEhGlobals() {
+  EhGlobals& live = ThreadEhGlobals();
+  std::swap(live.caught_exceptions, caught_exceptions_);
+  std::swap(live.uncaught_exceptions, uncaught_exceptions_);
+}
+
+void Fiber::SwitchIn() {
+  void* owner_fake_stack = nullptr;
+  StartSwitch(&owner_fake_stack, stack_, stack_bytes_);
+  SwapEhGlobals();
+  ::swapcontext(&owner_context_, &fiber_context_);
+  FinishSwitch(owner_fake_stack, nullptr, nullptr);
+}
+
+void Fiber::SwitchOut() {
+  StartSwitch(&fiber_fake_stack_, owner_stack_, owner_stack_bytes_);
+  SwapEhGlobals();
+  ::swapcontext(&fiber_context_, &owner_context_);
+  FinishSwitch(fiber_fake_stack_, &owner_stack_, &owner_stack_bytes_);
+}
+
+void Fiber::End() {
+  ended_ = true;
+  // No fake stack to keep: the fiber never runs again.
+  StartSwitch(nullptr, owner_stack_, owner_stack_bytes_);
+  SwapEhGlobals();
+  ::setcontext(&owner_context_);
+  __builtin_unreachable();
+}
+
+std::size_t Fiber::stack_touched() const {
+  const std::size_t page = PageBytes();
+  std::vector<unsigned char> resident(stack_bytes_ / page);
+  if (::mincore(stack_, stack_bytes_, resident.data()) != 0) return stack_bytes_;
+  for (std::size_t i = 0; i < resident.size(); ++i) {
+    if ((resident[i] & 1) != 0) return (resident.size() - i) * page;
+  }
+  return 0;
+}
+
+}  // namespace kx

@@ -1,0 +1,65 @@
+// A stack of its own that a function runs on, switched to and from by its owner: the player's
+// context switch, kept apart so that another build can put another switch behind it.
+//
+// This one is the C library's contexts (makecontext, swapcontext). A switch saves and restores
+// the registers and the signal mask (a system call each way: about 0.6 us a frame's step with
+// nothing drawn, 2 us in the middle of the demonstration's work), and tells AddressSanitizer,
+// when the build has it, which stack is about to run. Each fiber also keeps its own record of the exceptions being handled
+// on it, so a fiber suspended inside a catch block and an owner handling exceptions of its own
+// never see each other's.
+#pragma once
+
+#include <ucontext.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kx {
+
+class Fiber {
+ public:
+  using Entry = void (*)(void* argument);
+
+  // The stack is mapped with an inaccessible guard page below it, so running off its end is
+  // a crash at once rather than damage to other memory. Throws std::system_error when the
+  // memory cannot be had.
+  Fiber(std::size_t stack_bytes, Entry entry, void* argument);
+  ~Fiber();
+  Fiber(const Fiber&) = delete;
+  Fiber& operator=(const Fiber&) = delete;
+
+  // From the owner: runs the fiber until it switches out. Not after it has ended.
+  void SwitchIn();
+  // From the fiber: back to whoever switched in, until switched in again.
+  void SwitchOut();
+  // From the fiber, as its last act: back to the owner for good.
+  [[noreturn]] void End();
+
+  bool ended() const { return ended_; }
+  std::size_t stack_bytes() const { return stack_bytes_; }
+  // How much of the stack has ever been touched, in bytes, counted in whole pages from the top.
+  std::size_t stack_touched() const;
+
+ private:
+  static void Start(unsigned high, unsigned low);
+  void SwapEhGlobals();
+
+  Entry entry_;
+  void* argument_;
+  void* mapping_ = nullptr;
+  std::size_t mapping_bytes_ = 0;
+  void* stack_ = nullptr;
+  std::size_t stack_bytes_ = 0;
+  ucontext_t fiber_context_{};
+  ucontext_t owner_context_{};
+  bool ended_ = false;
+  // The exceptions being handled on the side that is not running (libstdc++'s per-thread record).
+  void* caught_exceptions_ = nullptr;
+  unsigned int uncaught_exceptions_ = 0;
+  // AddressSanitizer's view of the stack the fiber returns to, and the fake stacks of both sides.
+  const void* owner_stack_ = nullptr;
+  std::size_t owner_stack_bytes_ = 0;
+  void* fiber_fake_stack_ = nullptr;
+};
+
+}  // namespace kx

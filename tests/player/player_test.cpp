@@ -1,0 +1,264 @@
+// The player's states, keys, errors and its place in front of another host.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "console/time_units.h"
+#include "effects/options.h"
+#include "player/player.h"
+#include "support/machine.h"
+
+namespace kx {
+namespace {
+
+// A host that counts what it hears, standing for a view the player runs in front of.
+class CountingHost : public Host {
+ public:
+  void OnFrame(Console&) override {
+    ++frames;
+    if (stop_at_frame == frames) throw StopRun{130, "stopped"};
+  }
+  void OnIdlePoll(Console&, bool) override { ++idle_polls; }
+  void OnScene(Console&, int scene) override { last_scene = scene; }
+  int frames = 0;
+  int idle_polls = 0;
+  int last_scene = -1;
+  int stop_at_frame = -1;
+};
+
+TEST(Player, StepsOneFrameAtATimeAndFinishes) {
+  Console con;
+  Player player(con, [](Console& c) { Delay(c, {.seconds = 0.5}); });
+  EXPECT_EQ(player.state(), PlayerState::kNotStarted);
+  const int64_t start = con.now();  // the mode set at power-on took some time
+  player.Start();
+  EXPECT_EQ(con.now(), start);  // started, nothing run yet
+  int steps = 0;
+  while (player.StepFrame() == PlayerState::kRunning) {
+    ++steps;
+    EXPECT_EQ(con.now(), (start / kUnitsPerFrame + steps) * kUnitsPerFrame);
+  }
+  EXPECT_EQ(player.state(), PlayerState::kFinished);
+  EXPECT_TRUE(player.done());
+  EXPECT_NEAR(con.seconds() - static_cast<double>(start) / kUnitsPerSecond, 0.5, 0.06);
+  EXPECT_EQ(con.host(), nullptr);  // given back
+  EXPECT_EQ(player.StepFrame(), PlayerState::kFinished);  // nothing more to run
+}
+
+TEST(Player, RunsUntilAMomentOfEmulatedTime) {
+  Console con;
+  Player player(con, [](Console& c) { Delay(c, {.seconds = 5}); });
+  for (const double moment : {0.1, 1.0, 1.0, 2.5}) {
+    EXPECT_EQ(player.RunUntil(moment), PlayerState::kRunning);
+    EXPECT_GE(con.seconds(), moment);
+    EXPECT_LT(con.now(), UnitsFromSeconds(moment) + kUnitsPerFrame);
+    EXPECT_EQ(con.now() % kUnitsPerFrame, 0);
+  }
+  EXPECT_EQ(player.RunUntil(1e9), PlayerState::kFinished);
+}
+
+TEST(Player, TellsAWaitForAKeyAndHandsKeysIn) {
+  Console con;
+  bool returned = false;
+  Player player(con, [&](Console& c) {
+    Marquee(c, {.top = 3, .left = 5, .bottom = 8, .right = 20});
+    returned = true;
+  });
+  EXPECT_EQ(player.RunUntilKeyWait(), PlayerState::kWaitingForKey);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(player.StepFrame(), PlayerState::kWaitingForKey);
+  player.PressKey(test::Esc());
+  EXPECT_EQ(player.state(), PlayerState::kRunning);
+  while (!player.done()) player.StepFrame();
+  EXPECT_EQ(player.state(), PlayerState::kFinished);
+  EXPECT_TRUE(returned);
+}
+
+TEST(Player, AProgramThatDoesNotAskIsNeverWaiting) {
+  Console con;
+  Player player(con, [](Console& c) {
+    TeleType(c, {.text = "no keys asked for here", .pause = 0.05});
+  });
+  while (player.StepFrame() != PlayerState::kFinished) {
+    EXPECT_EQ(player.state(), PlayerState::kRunning);
+  }
+  EXPECT_EQ(test::RowText(con, 1).substr(0, 22), "no keys asked for here");
+}
+
+// ScrollTextWindow scrolls on the keys handed in, one at each wait, and ends on Esc.
+TEST(Player, KeysReachAScrollingWindowAtItsWaits) {
+  Console con;
+  Player player(con, [](Console& c) {
+    ScrollTextWindow(c, {.lines = {"one", "two", "three", "four"}, .top = 4, .left = 4,
+                         .bottom = 5, .right = 30});
+  });
+  ASSERT_EQ(player.RunUntilKeyWait(), PlayerState::kWaitingForKey);
+  EXPECT_EQ(test::RowText(con, 4).substr(3, 3), "one");
+  player.PressKey(test::Extended(test::kDown));
+  ASSERT_EQ(player.RunUntilKeyWait(), PlayerState::kWaitingForKey);
+  EXPECT_EQ(test::RowText(con, 4).substr(3, 3), "two");
+  player.PressKey(test::Extended(test::kDown));
+  ASSERT_EQ(player.RunUntilKeyWait(), PlayerState::kWaitingForKey);
+  EXPECT_EQ(test::RowText(con, 4).substr(3, 5), "three");
+  player.PressKey(test::Esc());
+  EXPECT_EQ(player.RunUntilKeyWait(), PlayerState::kFinished);
+}
+
+// The routine's exception comes out of the step on which it was thrown, as it was thrown,
+// and the player keeps it.
+TEST(Player, AFatalErrorComesOutToTheCaller) {
+  struct Case {
+    const char* name;
+    int frames_before;  // frames the program runs before its error
+  };
+  for (const Case c : {Case{"at once", 0}, Case{"later", 20}}) {
+    SCOPED_TRACE(c.name);
+    Console con;
+    Player player(con, [&](Console& k) {
+      Delay(k, {.seconds = c.frames_before / 70.0});
+      k.LocateCursor(0, 1);
+    });
+    int steps = 0;
+    try {
+      while (!player.done()) {
+        player.StepFrame();
+        ++steps;
+      }
+      ADD_FAILURE() << "no error";
+    } catch (const FatalError& e) {
+      EXPECT_STREQ(e.what(), "Illegal function call: LocateCursor row 0 (rows 1 to 25)");
+    }
+    EXPECT_GE(steps, c.frames_before);
+    EXPECT_LE(steps, c.frames_before + 2);
+    EXPECT_EQ(player.state(), PlayerState::kFailed);
+    ASSERT_TRUE(player.error());
+    EXPECT_THROW(std::rethrow_exception(player.error()), FatalError);
+    EXPECT_EQ(player.StepFrame(), PlayerState::kFailed);  // thrown once only
+    EXPECT_EQ(con.host(), nullptr);
+  }
+}
+
+// In front of a host: the host hears every frame, wait and scene as without the player, its
+// StopRun comes out of the step, and it is the console's host again once the run is over.
+TEST(Player, PassesEveryCallOnToTheHostItRunsInFrontOf) {
+  CountingHost alone;
+  {
+    Console con;
+    con.SetHost(&alone);
+    con.QueueKeys("x@0.5");
+    con.EnterScene(4);
+    Marquee(con, {.top = 3, .left = 5, .bottom = 8, .right = 20});
+  }
+  CountingHost behind;
+  Console con;
+  con.SetHost(&behind);
+  Player player(con, [](Console& c) {
+    c.QueueKeys("x@0.5");
+    c.EnterScene(4);
+    Marquee(c, {.top = 3, .left = 5, .bottom = 8, .right = 20});
+  });
+  int steps = 0;
+  while (player.StepFrame() != PlayerState::kFinished) ++steps;
+  EXPECT_EQ(behind.frames, alone.frames);
+  EXPECT_EQ(steps, alone.frames);
+  EXPECT_EQ(behind.idle_polls, alone.idle_polls);
+  EXPECT_EQ(behind.last_scene, 4);
+  EXPECT_EQ(con.host(), &behind);
+
+  CountingHost stopping;
+  stopping.stop_at_frame = 5;
+  Console other;
+  other.SetHost(&stopping);
+  Player stopped(other, [](Console& c) { Delay(c, {.seconds = 1}); });
+  EXPECT_THROW(
+      {
+        while (!stopped.done()) stopped.StepFrame();
+      },
+      StopRun);
+  EXPECT_EQ(stopped.state(), PlayerState::kFailed);
+  EXPECT_EQ(other.host(), &stopping);
+}
+
+TEST(Player, CancelsBeforeItRunsAndWhileItWaits) {
+  struct Case {
+    const char* name;
+    int steps;  // -1: not even started
+  };
+  for (const Case c : {Case{"not started", -1}, Case{"started", 0}, Case{"waiting", 30}}) {
+    SCOPED_TRACE(c.name);
+    Console con;
+    bool ran = false;
+    Player player(con, [&](Console& k) {
+      ran = true;
+      Marquee(k, {.top = 3, .left = 5, .bottom = 8, .right = 20});
+    });
+    if (c.steps >= 0) player.Start();
+    for (int i = 0; i < c.steps; ++i) player.StepFrame();
+    player.Cancel();
+    EXPECT_EQ(player.state(), PlayerState::kCancelled);
+    EXPECT_EQ(ran, c.steps > 0);
+    EXPECT_EQ(con.host(), nullptr);
+    EXPECT_EQ(player.StepFrame(), PlayerState::kCancelled);
+  }
+}
+
+// A program that swallows every exception is stopped again at each later frame, and a
+// cleanup that reaches the console during the unwinding is let finish.
+TEST(Player, CancelsAProgramThatCatchesEverything) {
+  Console con;
+  int caught = 0;
+  bool cleaned = false;
+  Player player(con, [&](Console& c) {
+    struct Cleanup {
+      Console& con;
+      bool& cleaned;
+      ~Cleanup() {
+        con.PutText("bye");  // time passes, a frame may come
+        cleaned = true;
+      }
+    };
+    for (int round = 0; round < 3; ++round) {
+      try {
+        Cleanup cleanup{c, cleaned};
+        Delay(c, {.seconds = 10});
+      } catch (...) {
+        ++caught;
+      }
+    }
+  });
+  for (int i = 0; i < 5; ++i) player.StepFrame();
+  player.Cancel();
+  EXPECT_EQ(player.state(), PlayerState::kCancelled);
+  EXPECT_EQ(caught, 3);
+  EXPECT_TRUE(cleaned);
+}
+
+TEST(Player, CannotBeSteppedFromItsOwnProgram) {
+  Console con;
+  Player* self = nullptr;
+  Player player(con, [&](Console&) { self->StepFrame(); });
+  self = &player;
+  EXPECT_THROW(player.StepFrame(), std::logic_error);
+  EXPECT_EQ(player.state(), PlayerState::kFailed);
+}
+
+// A player's program may run players of its own, on their own consoles.
+TEST(Player, RunsPlayersInsideAPlayer) {
+  Console outer_con;
+  int inner_frames = 0;
+  Player outer(outer_con, [&](Console& c) {
+    Console inner_con;
+    Player inner(inner_con, [](Console& k) { Delay(k, {.seconds = 0.2}); });
+    while (inner.StepFrame() != PlayerState::kFinished) {
+      ++inner_frames;
+      c.WaitSeconds(1);
+    }
+  });
+  int outer_frames = 0;
+  while (outer.StepFrame() != PlayerState::kFinished) ++outer_frames;
+  EXPECT_GT(inner_frames, 10);
+  EXPECT_GE(outer_frames, inner_frames * 60);  // a second of the outer's for each
+}
+
+}  // namespace
+}  // namespace kx
