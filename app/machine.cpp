@@ -4,11 +4,14 @@
 #include <filesystem>
 
 #include "console/shown_text.h"
-#include "display/font_file.h"
+#include "console/font_file.h"
 
 namespace kx {
 
 namespace {
+
+// Long enough for a font file's whole path and what to install.
+constexpr std::size_t kShownFontError = 400;
 
 double LocalTimeOfDay() {
   const std::time_t now = std::time(nullptr);
@@ -56,6 +59,15 @@ bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error
   if (machine.font8) console.font8 = &*machine.font8;
   if (machine.font14) console.font14 = &*machine.font14;
   machine.con = std::make_unique<Console>(console);
+  // The demonstration draws text in the graphics modes, so it always needs both fonts; a
+  // missing font file is told before anything is shown or written.
+  try {
+    machine.con->font8();
+    machine.con->font14();
+  } catch (const FontFileError& e) {
+    *error = ShownText(e.what(), kShownFontError);
+    return false;
+  }
   machine.con->SetTracer(machine.trace.get());
   return true;
 }
