@@ -41,18 +41,6 @@ bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error
       !load("--font14", options.font14_file, 14, machine.font14)) {
     return false;
   }
-  if (!options.trace_file.empty()) {
-    machine.trace = TraceWriter::Open(options.trace_file, options.trace_ops, error);
-    if (!machine.trace) return false;
-  }
-  if (!options.dump_dir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.dump_dir, ec);
-    if (ec || !std::filesystem::is_directory(options.dump_dir)) {
-      *error = "--dump: cannot create folder '" + ShownText(options.dump_dir) + "'";
-      return false;
-    }
-  }
   ConsoleOptions console;
   console.start_clock = options.clock ? *options.clock : LocalTimeOfDay();
   console.speed = options.speed;
@@ -67,6 +55,18 @@ bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error
   } catch (const FontFileError& e) {
     *error = ShownText(e.what(), kShownFontError);
     return false;
+  }
+  if (!options.trace_file.empty()) {
+    machine.trace = TraceWriter::Open(options.trace_file, options.trace_ops, error);
+    if (!machine.trace) return false;
+  }
+  if (!options.dump_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dump_dir, ec);
+    if (ec || !std::filesystem::is_directory(options.dump_dir)) {
+      *error = "--dump: cannot create folder '" + ShownText(options.dump_dir) + "'";
+      return false;
+    }
   }
   machine.con->SetTracer(machine.trace.get());
   return true;

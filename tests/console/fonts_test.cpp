@@ -9,6 +9,7 @@
 
 #include "console/console_data_fonts.h"
 #include "console/font_file.h"
+#include "support/glyph_data.h"
 
 namespace kx {
 namespace {
@@ -71,6 +72,12 @@ TEST(DefaultFonts, AreTheConsoleDataFonts) {
   EXPECT_EQ(DefaultFont8().rows, LoadConsoleDataFont(8, kFontDir).rows);
   EXPECT_EQ(DefaultFont14().rows, LoadConsoleDataFont(14, kFontDir).rows);
   EXPECT_EQ(LoadConsoleDataFont(8, "/usr/share/consolefonts").rows, DefaultFont8().rows);
+}
+
+// The package's glyphs are under its own licence: the console library holds them only when
+// the build compiles them in.
+TEST(DefaultFonts, AreInTheConsoleLibraryOnlyWhenBuiltIn) {
+  EXPECT_EQ(test::HoldsConsoleDataGlyphs(KX_CONSOLE_LIBRARY), test::kFontsBuiltIn);
 }
 
 TEST(ConsoleDataFonts, AMissingFileIsNamedWithThePackageToInstall) {
