@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -89,8 +90,13 @@ class Host {
 };
 
 // Thrown by a host to end the run at once with an exit code (130 for a break, 3 for a
-// headless run that waits with no key left).
-struct StopRun {
+// headless run that waits with no key left). A std::exception, so that a program's own
+// catch of those also sees a break; what() is the message, which may be empty.
+class StopRun : public std::exception {
+ public:
+  StopRun(int code, std::string text) : exit_code(code), message(std::move(text)) {}
+  const char* what() const noexcept override { return message.c_str(); }
+
   int exit_code;
   std::string message;
 };
