@@ -18,6 +18,7 @@ using test::TempDir;
 // naming the first file it lacks and the package; a font given on the command line is not
 // looked for.
 TEST(WithoutTheFontFiles, TheDemonstrationNamesTheFileAndThePackage) {
+  if (test::kFontsBuiltIn) GTEST_SKIP() << "the fonts are compiled in";
   const TempDir dir("demo-nofonts");
   struct Case {
     std::vector<std::string> args;

@@ -16,7 +16,8 @@ using test::TempDir;
 
 // The console's fonts are read only when a glyph is needed: a text effect headless draws
 // none, while a graphics effect, a dump's picture and a recording do, and without the
-// package's files they end in one line naming the file and the package, leaving no file.
+// package's files they end in one line naming the file and the package, leaving no file. A
+// build with the fonts compiled in needs no file at all.
 TEST(WithoutTheFontFiles, OnlyWhatNeedsGlyphsIsRefused) {
   const TempDir dir("fx-nofonts");
   struct Case {
@@ -36,8 +37,9 @@ TEST(WithoutTheFontFiles, OnlyWhatNeedsGlyphsIsRefused) {
     std::vector<std::string> args = {"KX_CONSOLEFONTS_DIR=/nonexistent/fonts", KX_FX_BINARY};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const auto result = RunProgram("/usr/bin/env", args);
-    EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
-    if (c.exit_code == 0) {
+    const int expected = test::kFontsBuiltIn ? 0 : c.exit_code;
+    EXPECT_EQ(result.exit_code, expected) << result.err;
+    if (expected == 0) {
       EXPECT_EQ(result.err, "");
       continue;
     }
