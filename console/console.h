@@ -157,7 +157,7 @@ struct ConsoleOptions {
 };
 
 // Whether a screen mode (0 text, 8 or 9 graphics) has a grid of that many text columns and rows.
-bool ValidGrid(int mode, int columns, int rows);
+[[nodiscard]] bool ValidGrid(int mode, int columns, int rows);
 
 class Console {
  public:

@@ -16,6 +16,6 @@ std::string ConsoleDataFolder();
 // The code page 437 font of `height` rows (8 or 14) made from the package's files in `folder`.
 // A file that cannot be read or used throws FontFileError naming it and the package to
 // install; another height throws std::invalid_argument.
-Font LoadConsoleDataFont(int height, const std::string& folder = ConsoleDataFolder());
+[[nodiscard]] Font LoadConsoleDataFont(int height, const std::string& folder = ConsoleDataFolder());
 
 }  // namespace kx

@@ -83,7 +83,7 @@ TEST(DefaultFonts, AreInTheConsoleLibraryOnlyWhenBuiltIn) {
 TEST(ConsoleDataFonts, AMissingFileIsNamedWithThePackageToInstall) {
   for (const int height : {8, 14}) {
     try {
-      LoadConsoleDataFont(height, "/nonexistent/fonts");
+      static_cast<void>(LoadConsoleDataFont(height, "/nonexistent/fonts"));
       ADD_FAILURE() << "no error";
     } catch (const FontFileError& error) {
       const std::string expected = "cannot open font file /nonexistent/fonts/cp865-8x" +
@@ -147,7 +147,7 @@ class PsfFiles : public ::testing::Test {
   }
   static std::string ErrorOf(const std::string& path) {
     try {
-      LoadPsfFont(path);
+      static_cast<void>(LoadPsfFont(path));
     } catch (const FontFileError& error) {
       return error.what();
     }
