@@ -96,7 +96,7 @@ deb)
   deb=$(ls "$scratch"/out/kelvorantix-effects_*.deb)
   depends=$(step dpkg-deb --field "$deb" Depends)
   echo "Depends: $depends"
-  needed=(libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libchafa0 zlib1g)
+  needed=(libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libchafa0)
   # The fonts are read from console-data at run time unless the build compiles them in.
   grep -q '^KX_BUILTIN_FONTS:BOOL=ON$' "$build/CMakeCache.txt" || needed+=(console-data)
   for package in "${needed[@]}"; do
