@@ -34,7 +34,7 @@ expect_output() {  # PROGRAM... : the routines' consumer prints the centred text
   out=$(step "$@")
   echo "$out"
   grep -qx 'row 12 column 38: Hello' <<<"$out" || fail "centred text not found"
-  grep -qx 'glyph A row 3: 254' <<<"$out" || fail "built-in font row not found"
+  grep -qx 'glyph A row 3: 254' <<<"$out" || fail "the ROM font's row not found"
 }
 hidden_packages=()
 for package in PNG ZLIB SDL2 PkgConfig CLI11 nlohmann_json GTest; do
