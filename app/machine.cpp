@@ -4,11 +4,14 @@
 #include <filesystem>
 
 #include "console/shown_text.h"
-#include "display/font_file.h"
+#include "console/font_file.h"
 
 namespace kx {
 
 namespace {
+
+// Long enough for a font file's whole path and what to install.
+constexpr std::size_t kShownFontError = 400;
 
 double LocalTimeOfDay() {
   const std::time_t now = std::time(nullptr);
@@ -38,6 +41,21 @@ bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error
       !load("--font14", options.font14_file, 14, machine.font14)) {
     return false;
   }
+  ConsoleOptions console;
+  console.start_clock = options.clock ? *options.clock : LocalTimeOfDay();
+  console.speed = options.speed;
+  if (machine.font8) console.font8 = &*machine.font8;
+  if (machine.font14) console.font14 = &*machine.font14;
+  machine.con = std::make_unique<Console>(console);
+  // The demonstration draws text in the graphics modes, so it always needs both fonts; a
+  // missing font file is told before anything is shown or written.
+  try {
+    machine.con->font8();
+    machine.con->font14();
+  } catch (const FontFileError& e) {
+    *error = ShownText(e.what(), kShownFontError);
+    return false;
+  }
   if (!options.trace_file.empty()) {
     machine.trace = TraceWriter::Open(options.trace_file, options.trace_ops, error);
     if (!machine.trace) return false;
@@ -50,12 +68,6 @@ bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error
       return false;
     }
   }
-  ConsoleOptions console;
-  console.start_clock = options.clock ? *options.clock : LocalTimeOfDay();
-  console.speed = options.speed;
-  if (machine.font8) console.font8 = &*machine.font8;
-  if (machine.font14) console.font14 = &*machine.font14;
-  machine.con = std::make_unique<Console>(console);
   machine.con->SetTracer(machine.trace.get());
   return true;
 }

@@ -21,6 +21,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The console reads its fonts from console-data's files at run time, unless they are built in;
+# dpkg-shlibdeps adds the libraries' packages to it.
+if(NOT KX_BUILTIN_FONTS)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data")
+endif()
 # What a program built on the installed parts beyond the routines needs in order to link.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
     "cmake, pkg-config, libpng-dev, zlib1g-dev, libsdl2-dev, libchafa-dev")

@@ -3,7 +3,7 @@
 # include/kelvorantix/NAME/, and exported to other projects as `Kelvorantix::NAME`.
 #
 #   kx_part(NAME [NEEDS part...] [FINDS package...] [HEADERS file...] [INTERNAL file...]
-#           [SOURCES file...])
+#           [SOURCES file...] [OMIT file...])
 #
 # NEEDS   the parts it builds on; they are linked publicly and must be defined before it.
 # FINDS   the third-party packages named by its link interface; the installed package finds
@@ -11,6 +11,7 @@
 # HEADERS its public headers, when not every header of the folder is public.
 # INTERNAL headers of the folder that are not public (no public header may include them).
 # SOURCES sources beyond the folder's own .cpp files.
+# OMIT    the folder's own .cpp files that this build leaves out (SOURCES stand in for them).
 #
 # Public headers include each other by paths relative to themselves ("../console/console.h",
 # "cost_model.h"), so that installed they need nothing but the include/ folder on the path.
@@ -19,8 +20,12 @@
 set(KX_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/KelvorantixEffects)
 
 function(kx_part name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NEEDS;FINDS;HEADERS;INTERNAL;SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NEEDS;FINDS;HEADERS;INTERNAL;SOURCES;OMIT")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(arg_OMIT)
+    list(TRANSFORM arg_OMIT PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    list(REMOVE_ITEM sources ${arg_OMIT})
+  endif()
   add_library(kx_${name} STATIC ${sources} ${arg_SOURCES})
   add_library(Kelvorantix::${name} ALIAS kx_${name})
   set_target_properties(kx_${name} PROPERTIES EXPORT_NAME ${name}

@@ -58,12 +58,13 @@ bool ValidGrid(int mode, int columns, int rows) {
 
 Console::Console(const ConsoleOptions& options)
     : pixels_(static_cast<std::size_t>(kPixelWidth * kMaxPixelHeight)),
-      font8_(options.font8 ? options.font8 : &BuiltinFont8()),
-      font14_(options.font14 ? options.font14 : &BuiltinFont14()),
+      font8_(options.font8),
+      font14_(options.font14),
       speed_(options.speed) {
   idle_limit_seconds_ = options.idle_limit_seconds;
   control_codes_ = options.control_codes;
-  if (!font8_->Complete(8) || !font14_->Complete(14)) {
+  if ((font8_ != nullptr && !font8_->Complete(8)) ||
+      (font14_ != nullptr && !font14_->Complete(14))) {
     throw std::invalid_argument("the console needs a font of 8 rows and one of 14 rows");
   }
   const double day = std::clamp(options.start_clock, 0.0, 86399.99);
@@ -342,7 +343,7 @@ int Console::cell_height() const {
 }
 
 const Font& Console::cell_font() const {
-  return cell_height() == 8 ? *font8_ : *font14_;
+  return cell_height() == 8 ? font8() : font14();
 }
 
 // ---------------------------------------------------------------- keyboard

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -80,8 +81,13 @@ class Host {
 };
 
 // Thrown by a host to end the run at once with an exit code (130 for a break, 3 for a
-// headless run that waits with no key left).
-struct StopRun {
+// headless run that waits with no key left). A std::exception, so that a program's own
+// catch of those also sees a break; what() is the message, which may be empty.
+class StopRun : public std::exception {
+ public:
+  StopRun(int code, std::string text) : exit_code(code), message(std::move(text)) {}
+  const char* what() const noexcept override { return message.c_str(); }
+
   int exit_code;
   std::string message;
 };
@@ -126,8 +132,10 @@ struct ConsoleOptions {
   // Time of day at start-up, in seconds since midnight.
   double start_clock = 0;
   Speed speed;
-  const Font* font8 = nullptr;   // defaults to the built-in 8 x 8 font
-  const Font* font14 = nullptr;  // defaults to the built-in 8 x 14 font
+  // Other fonts for the console; it keeps the pointers. Without them it takes DefaultFont8()
+  // and DefaultFont14() at the first glyph it needs, so text mode needs no font at all.
+  const Font* font8 = nullptr;
+  const Font* font14 = nullptr;
   // With no host attached: how long the program may wait for a key, in emulated seconds,
   // once no queued key is left to come, before the console throws KeyWaitTimeout. The wait
   // counts from the first unanswered ask for a key; a key press ends it, and so does a stretch
@@ -140,7 +148,7 @@ struct ConsoleOptions {
 };
 
 // Whether a screen mode (0 text, 8 or 9 graphics) has a grid of that many text columns and rows.
-bool ValidGrid(int mode, int columns, int rows);
+[[nodiscard]] bool ValidGrid(int mode, int columns, int rows);
 
 class Console {
  public:
@@ -241,8 +249,10 @@ class Console {
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   const std::array<uint8_t, 16>& palette() const { return palette_; }
   int cell_height() const;  // pixel rows of a character cell in the current grid
-  const Font& font8() const { return *font8_; }
-  const Font& font14() const { return *font14_; }
+  // The fonts, the default ones read at the first call: a missing font file throws
+  // FontFileError (console/font_file.h) out of the operation or host call that needed a glyph.
+  const Font& font8() const { return font8_ != nullptr ? *font8_ : DefaultFont8(); }
+  const Font& font14() const { return font14_ != nullptr ? *font14_ : DefaultFont14(); }
   const Font& cell_font() const;  // the font of the current grid's cells
   int64_t now() const { return now_; }
   double seconds() const { return static_cast<double>(now_) / kUnitsPerSecond; }
@@ -320,7 +330,7 @@ class Console {
   std::array<uint8_t, 256> bios_{};  // the BIOS data area, 0040:0000 to 0040:00FF
   std::vector<uint8_t> pixels_;
   std::array<uint8_t, 16> palette_{};
-  const Font* font8_;
+  const Font* font8_;   // null: the default font
   const Font* font14_;
   ScreenChanges changes_;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace kx {
@@ -22,8 +23,18 @@ struct Font {
   }
 };
 
-// The built-in fonts, compiled in from the console font package when the project is built.
-const Font& BuiltinFont8();
-const Font& BuiltinFont14();
+// A font file that cannot be read or used; what() names the file and the problem.
+class FontFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The console's own fonts, in code page 437 order, shared read-only by every console of the
+// process. Read from the console-data package's files (console_data_fonts.h) at the first
+// call, once per process; a file that cannot be read throws FontFileError naming it and the
+// package, and the next call tries again. A build with KX_BUILTIN_FONTS compiles them in
+// instead (see docs/fonts.md for the licence that brings).
+const Font& DefaultFont8();
+const Font& DefaultFont14();
 
 }  // namespace kx

@@ -176,7 +176,7 @@ void Console::ResetPalette() {
 int16_t Console::RomFontRow(int16_t code, int16_t row) {
   const int offset = (kRomFontOffset + 8 * int{code} + int{row}) & 0xFFFF;
   const int at = (offset - kRomFontOffset) & 0xFFFF;
-  const int value = at < kRomFontBytes ? font8_->Row(at / 8, at % 8) : 0;
+  const int value = at < kRomFontBytes ? font8().Row(at / 8, at % 8) : 0;
   if (Traced("RomFontRow")) Trace("RomFontRow", {int{code}, int{row}}, value);
   Charge(Cost::kVideoByte);
   return static_cast<int16_t>(value);

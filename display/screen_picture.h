@@ -21,7 +21,8 @@ Picture ScreenPicture(const Console& con, PictureAspect aspect = PictureAspect::
 
 // Saves ScreenPicture as a palette PNG file (see WritePng). On failure returns false and,
 // when error is given, tells why; no partly written file is left behind.
-bool SaveScreenPng(const Console& con, const std::string& path,
-                   PictureAspect aspect = PictureAspect::kNative, std::string* error = nullptr);
+[[nodiscard]] bool SaveScreenPng(const Console& con, const std::string& path,
+                                 PictureAspect aspect = PictureAspect::kNative,
+                                 std::string* error = nullptr);
 
 }  // namespace kx

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "display/font_file.h"
+#include "console/font_file.h"
 #include "display/render.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

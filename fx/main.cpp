@@ -242,13 +242,25 @@ int main(int argc, char** argv) {
   kx::Console con(
       {.start_clock = LocalTimeOfDay(), .speed = options->speed, .control_codes = false});
   KeysFromTheTerminal();
-  code = PlayOn(con, *options);
-  if (!options->dump_dir.empty()) {
-    std::string error;
-    if (!kx::fx::WriteFinalDump(con, options->dump_dir, &error)) {
-      Say(error);
-      return code == 0 ? 1 : code;
+  // A text-mode effect on the terminal or headless needs no font; pictures and the graphics
+  // effects need the console's. A missing font file ends the run with one line, and when
+  // pictures are to be written it is told before any file is made.
+  try {
+    if (!options->dump_dir.empty() || !options->record.files.empty()) {
+      con.font8();
+      con.font14();
     }
+    code = PlayOn(con, *options);
+    if (!options->dump_dir.empty()) {
+      std::string error;
+      if (!kx::fx::WriteFinalDump(con, options->dump_dir, &error)) {
+        Say(error);
+        return code == 0 ? 1 : code;
+      }
+    }
+  } catch (const kx::FontFileError& e) {
+    Say(e.what());
+    return 2;
   }
   if (code == 0 && ::isatty(STDOUT_FILENO) != 1 && options->colour != Options::Colour::kNever) {
     code = PrintFinalScreen(con, *options);

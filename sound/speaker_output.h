@@ -26,7 +26,7 @@ class SpeakerOutput {
   // Opens the default sound device and starts it. False when there is none; error() then
   // says why. The sound libraries may tell their own troubles on standard error meanwhile;
   // the views keep them quiet unless asked to be verbose (QuietStderr).
-  bool Open();
+  [[nodiscard]] bool Open();
   bool is_open() const { return device_ != 0; }
   const std::string& error() const { return error_; }
   // The one line a host shows when it has to run silent.

@@ -27,7 +27,7 @@ class TerminalTty {
   // normal screen is kept instead: that many rows from the cursor's line down are made
   // room for and drawn in, and stay as they are when the terminal is given back, with the
   // cursor on the line below them.
-  bool Open(std::string* error, int inline_rows = 0);
+  [[nodiscard]] bool Open(std::string* error, int inline_rows = 0);
   // Puts everything back; harmless when not open.
   void Close();
   bool is_open() const { return open_; }

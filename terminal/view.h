@@ -40,7 +40,8 @@ class TerminalView : public LiveView {
   // Takes over the terminal (raw keys, the alternate screen, no cursor) and opens the sound
   // device unless muted. Returns nullptr with a one-line reason when the terminal cannot be
   // had.
-  static std::unique_ptr<TerminalView> Open(const TerminalViewOptions& options, std::string* error);
+  [[nodiscard]] static std::unique_ptr<TerminalView> Open(const TerminalViewOptions& options,
+                                                          std::string* error);
   ~TerminalView() override;
 
   void OnFrame(Console& con) override;

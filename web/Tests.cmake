@@ -8,6 +8,9 @@ add_subdirectory(${KX_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE
 
 function(kx_node_test_program name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${KX_ROOT}/tests/${folder}/*.cpp)
+  # The page compiles its fonts in and installs nothing: the font files' reader and the
+  # installed version header are a native build's, tested there.
+  list(FILTER sources EXCLUDE REGEX "/tests/console/(fonts|version)_test\\.cpp$")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} gtest gtest_main)
   target_include_directories(${name} PRIVATE ${KX_ROOT}/tests)

@@ -35,7 +35,8 @@ class WindowView : public LiveView {
  public:
   // Opens the window (and the sound device unless muted). Returns nullptr with a one-line
   // reason when no window can be opened; without a sound device it runs silent.
-  static std::unique_ptr<WindowView> Open(const WindowViewOptions& options, std::string* error);
+  [[nodiscard]] static std::unique_ptr<WindowView> Open(const WindowViewOptions& options,
+                                                        std::string* error);
   ~WindowView() override;
 
   void OnFrame(Console& con) override;

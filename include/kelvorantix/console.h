@@ -2,4 +2,6 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/console_data_fonts.h"
+#include "console/font_file.h"
 #include "console/keys.h"

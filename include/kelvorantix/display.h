@@ -1,7 +1,6 @@
-// Kelvorantix Effects: a console's screen as an EGA picture, PNG files, PSF font files.
+// Kelvorantix Effects: a console's screen as an EGA picture and PNG files.
 #pragma once
 
-#include "display/font_file.h"
 #include "display/png.h"
 #include "display/render.h"
 #include "display/screen_picture.h"

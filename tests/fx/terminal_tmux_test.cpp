@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/glyph_data.h"
 #include "support/process.h"
 #include "support/shell.h"
 
@@ -173,6 +174,29 @@ TEST(FxInTerminal, FullScreenUsesTheAlternateScreenAndGivesTheShellBack) {
   const std::string cast = ReadFile(dir.path() / "shown.cast");
   EXPECT_EQ(cast.rfind("{\"version\": 2", 0), 0u) << cast.substr(0, 80);
   EXPECT_NE(cast.find("Hello World"), std::string::npos);
+}
+
+// The terminal's text view draws no glyph, so a text effect needs no font file; a graphics
+// effect's pictures do, and without the files the run ends with the terminal given back and
+// one line on the normal screen.
+TEST(FxInTerminal, OnlyPicturesNeedTheFontFiles) {
+  ShellPane pane("nofonts", 26);
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find('$') != std::string::npos; }, 30));
+  const std::string no_fonts = "env KX_CONSOLEFONTS_DIR=/nonexistent/fonts " + Fx();
+  pane.Type(no_fonts + " center --frontend terminal --hold 1 --mute 'Hello World'; " +
+            "echo \"fin\"\"ished $?\"");
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find("finished ") != std::string::npos; }));
+  EXPECT_NE(pane.Text().find("finished 0"), std::string::npos) << pane.Text();
+  if (test::kFontsBuiltIn) return;
+  pane.Type("clear; " + no_fonts + " bigfont --frontend terminal --hold 1 --mute Hi; " +
+            "echo \"ended\"\" $?\"");
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find("ended ") != std::string::npos; }));
+  EXPECT_FALSE(pane.AlternateScreen());
+  const std::string text = pane.Text();
+  EXPECT_NE(text.find("ended 2"), std::string::npos) << text;
+  EXPECT_NE(text.find("kelvorantix-fx: cannot open font file /nonexistent/fonts/cp865-8x"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

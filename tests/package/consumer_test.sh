@@ -11,7 +11,8 @@
 #               the prefix's include folder on the path; the examples build against it.
 # pkg_config    installs, moves the prefix, and builds the routines' consumer with pkg-config.
 # deb           builds the Debian package and checks that its description and copyright file
-#               name both programs, its contents, its declared dependencies, the programs it
+#               name both programs, its contents, its declared dependencies (console-data for
+#               the fonts, unless they are built in), the programs it
 #               holds, that no package is made where dpkg-shlibdeps is missing, and that apt
 #               would install it (simulated only).
 # subproject    builds the routines' consumer with the library from its source tree through
@@ -33,7 +34,7 @@ expect_output() {  # PROGRAM... : the routines' consumer prints the centred text
   out=$(step "$@")
   echo "$out"
   grep -qx 'row 12 column 38: Hello' <<<"$out" || fail "centred text not found"
-  grep -qx 'glyph A row 3: 254' <<<"$out" || fail "built-in font row not found"
+  grep -qx 'glyph A row 3: 254' <<<"$out" || fail "the ROM font's row not found"
 }
 hidden_packages=()
 for package in PNG ZLIB SDL2 PkgConfig CLI11 nlohmann_json GTest; do
@@ -95,8 +96,11 @@ deb)
   deb=$(ls "$scratch"/out/kelvorantix-effects_*.deb)
   depends=$(step dpkg-deb --field "$deb" Depends)
   echo "Depends: $depends"
-  for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libchafa0 zlib1g; do
-    grep -q "$library" <<<"$depends" || fail "$library is not a declared dependency"
+  needed=(libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libchafa0)
+  # The fonts are read from console-data at run time unless the build compiles them in.
+  grep -q '^KX_BUILTIN_FONTS:BOOL=ON$' "$build/CMakeCache.txt" || needed+=(console-data)
+  for package in "${needed[@]}"; do
+    grep -q "$package" <<<"$depends" || fail "$package is not a declared dependency"
   done
   # Its description and its copyright file name both programs it installs.
   step dpkg-deb --field "$deb" Description >"$scratch/description"

@@ -21,7 +21,7 @@ int main() {
   const std::size_t end = line.find_last_not_of(' ');
   std::cout << "row 12 column " << first + 1 << ": " << line.substr(first, end + 1 - first)
             << "\n";
-  // A row of the built-in font's letter A: the font data is linked in.
+  // A row of the ROM font's letter A: the console finds its fonts as installed.
   std::cout << "glyph A row 3: " << con.RomFontRow(65, 3) << "\n";
   return 0;
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "display/font_file.h"
+#include "console/console_data_fonts.h"
+#include "console/font_file.h"
+#include "support/glyph_data.h"
 
 namespace kx {
 namespace {
@@ -30,8 +32,8 @@ bool SameGlyph(const Font& a, int code_a, const Font& b, int code_b) {
   return true;
 }
 
-TEST(BuiltinFonts, HaveTheirHeightsAndGlyphs) {
-  for (const Font* font : {&BuiltinFont8(), &BuiltinFont14()}) {
+TEST(DefaultFonts, HaveTheirHeightsAndGlyphs) {
+  for (const Font* font : {&DefaultFont8(), &DefaultFont14()}) {
     SCOPED_TRACE(font->height);
     ASSERT_EQ(font->rows.size(), static_cast<std::size_t>(256 * font->height));
     EXPECT_TRUE(GlyphBlank(*font, ' '));
@@ -39,18 +41,18 @@ TEST(BuiltinFonts, HaveTheirHeightsAndGlyphs) {
     EXPECT_FALSE(SameGlyph(*font, 'A', *font, 'B'));
     for (int row = 0; row < font->height; ++row) EXPECT_EQ(font->Row(219, row), 0xFF);
   }
-  EXPECT_EQ(BuiltinFont8().height, 8);
-  EXPECT_EQ(BuiltinFont14().height, 14);
+  EXPECT_EQ(DefaultFont8().height, 8);
+  EXPECT_EQ(DefaultFont14().height, 14);
 }
 
 // Codes 155, 157 and 175 are the cent sign, yen sign and right guillemet of code page 437;
 // the code page 865 base font has other letters there.
-TEST(BuiltinFonts, HoldCodePage437GlyphsWhereCodePage865Differs) {
+TEST(DefaultFonts, HoldCodePage437GlyphsWhereCodePage865Differs) {
   struct Case {
     const Font* font;
     std::string suffix;
   };
-  for (const Case& c : {Case{&BuiltinFont8(), "8x8"}, Case{&BuiltinFont14(), "8x14"}}) {
+  for (const Case& c : {Case{&DefaultFont8(), "8x8"}, Case{&DefaultFont14(), "8x14"}}) {
     SCOPED_TRACE(c.suffix);
     const Font base = LoadPsfFont(kFontDir + "cp865-" + c.suffix + ".psf.gz");
     const Font cp850 = LoadPsfFont(kFontDir + "cp850-" + c.suffix + ".psf.gz");
@@ -63,6 +65,35 @@ TEST(BuiltinFonts, HoldCodePage437GlyphsWhereCodePage865Differs) {
       EXPECT_TRUE(SameGlyph(*c.font, code, base, code)) << code;
     }
   }
+}
+
+// Whether built in or read at run time, they are the fonts made from the package's files.
+TEST(DefaultFonts, AreTheConsoleDataFonts) {
+  EXPECT_EQ(DefaultFont8().rows, LoadConsoleDataFont(8, kFontDir).rows);
+  EXPECT_EQ(DefaultFont14().rows, LoadConsoleDataFont(14, kFontDir).rows);
+  EXPECT_EQ(LoadConsoleDataFont(8, "/usr/share/consolefonts").rows, DefaultFont8().rows);
+}
+
+// The package's glyphs are under its own licence: the console library holds them only when
+// the build compiles them in.
+TEST(DefaultFonts, AreInTheConsoleLibraryOnlyWhenBuiltIn) {
+  EXPECT_EQ(test::HoldsConsoleDataGlyphs(KX_CONSOLE_LIBRARY), test::kFontsBuiltIn);
+}
+
+TEST(ConsoleDataFonts, AMissingFileIsNamedWithThePackageToInstall) {
+  for (const int height : {8, 14}) {
+    try {
+      static_cast<void>(LoadConsoleDataFont(height, "/nonexistent/fonts"));
+      ADD_FAILURE() << "no error";
+    } catch (const FontFileError& error) {
+      const std::string expected = "cannot open font file /nonexistent/fonts/cp865-8x" +
+                                   std::to_string(height) +
+                                   ".psf.gz: No such file or directory (install the "
+                                   "console-data package, which holds the console's fonts)";
+      EXPECT_EQ(error.what(), expected);
+    }
+  }
+  EXPECT_THROW(LoadConsoleDataFont(16, kFontDir), std::invalid_argument);
 }
 
 // ---- The loader, over files the tests write ----
@@ -116,8 +147,8 @@ class PsfFiles : public ::testing::Test {
   }
   static std::string ErrorOf(const std::string& path) {
     try {
-      LoadPsfFont(path);
-    } catch (const std::runtime_error& error) {
+      static_cast<void>(LoadPsfFont(path));
+    } catch (const FontFileError& error) {
       return error.what();
     }
     return "no error";
@@ -148,7 +179,10 @@ TEST_F(PsfFiles, RefusesWhatItCannotUseAndSaysWhy) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {(dir_ / "missing.psf").string(), "cannot open"},
+      {(dir_ / "missing.psf").string(), "cannot open font file"},
+      {dir_.string(), "Is a directory"},
+      {Write("huge.psf", std::vector<uint8_t>((8u << 20) + 1)), "too large"},
+      {WriteGz("huge.psf.gz", std::vector<uint8_t>((8u << 20) + 1)), "too large"},
       {Write("empty.psf", {}), "not a PSF font"},
       {Write("text.psf", {'h', 'e', 'l', 'l', 'o'}), "not a PSF font"},
       {Write("short.psf", truncated), "cut short"},
@@ -160,9 +194,7 @@ TEST_F(PsfFiles, RefusesWhatItCannotUseAndSaysWhy) {
   for (const Case& c : cases) {
     const std::string message = ErrorOf(c.path);
     EXPECT_NE(message.find(c.message), std::string::npos) << c.path << ": " << message;
-    if (c.message != "cannot open") {
-      EXPECT_NE(message.find(c.path), std::string::npos);
-    }
+    EXPECT_NE(message.find(c.path), std::string::npos);
   }
 }
 

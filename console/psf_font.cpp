@@ -1,9 +1,8 @@
-// The PSF font format, from bytes already in memory. Kept apart from the file reader so the
-// build-time font generator can use it without any decompression library.
-#include "display/font_file.h"
+// The PSF font format, from bytes already in memory; the file reader (font_file.cpp) unpacks
+// them first.
+#include "console/font_file.h"
 
 #include <cstring>
-#include <stdexcept>
 
 namespace kx {
 
@@ -45,31 +44,31 @@ Layout ReadLayout(const std::vector<uint8_t>& data, const std::string& path) {
     layout.height = Le32(data, 24);
     layout.width = Le32(data, 28);
     if (layout.header < 32 || layout.header > data.size()) {
-      throw std::runtime_error(path + ": bad PSF2 header size");
+      throw FontFileError(path + ": bad PSF2 header size");
     }
     return layout;
   }
-  throw std::runtime_error(path + ": not a PSF font");
+  throw FontFileError(path + ": not a PSF font");
 }
 
 void CheckLayout(const Layout& layout, std::size_t size, const std::string& path) {
   if (layout.width != 8) {
-    throw std::runtime_error(path + ": glyphs are " + std::to_string(layout.width) +
+    throw FontFileError(path + ": glyphs are " + std::to_string(layout.width) +
                              " pixels wide, 8 are needed");
   }
   if (layout.height < 1 || layout.height > kMaxHeight) {
-    throw std::runtime_error(path + ": glyph height " + std::to_string(layout.height) +
+    throw FontFileError(path + ": glyph height " + std::to_string(layout.height) +
                              " is out of range");
   }
   if (layout.glyph_bytes != layout.height) {
-    throw std::runtime_error(path + ": glyph size does not match its height");
+    throw FontFileError(path + ": glyph size does not match its height");
   }
   if (layout.glyphs < kGlyphs) {
-    throw std::runtime_error(path + ": holds " + std::to_string(layout.glyphs) +
+    throw FontFileError(path + ": holds " + std::to_string(layout.glyphs) +
                              " glyphs, at least 256 are needed");
   }
   if (size - layout.header < std::size_t{kGlyphs} * layout.glyph_bytes) {
-    throw std::runtime_error(path + ": glyph data is cut short");
+    throw FontFileError(path + ": glyph data is cut short");
   }
 }
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "../console/fonts.h"
+#include "fonts.h"
 
 namespace kx {
 
 // Loads a PSF (version 1 or 2, optionally gzip-compressed) font of 8 pixels across with at
-// least 256 glyphs. Throws std::runtime_error naming the problem.
-Font LoadPsfFont(const std::string& path);
+// least 256 glyphs. Throws FontFileError naming the problem.
+[[nodiscard]] Font LoadPsfFont(const std::string& path);
 
 // The same for a PSF font already read into memory, uncompressed; `path` names it in errors.
-Font ParsePsfFont(const std::vector<uint8_t>& data, const std::string& path);
+[[nodiscard]] Font ParsePsfFont(const std::vector<uint8_t>& data, const std::string& path);
 
 }  // namespace kx
