@@ -44,9 +44,10 @@ class Player : private Host {
  public:
   using Program = std::function<void(Console&)>;
   // The whole demonstration, its fatal report and every routine use at most 12 KiB of it
-  // under AddressSanitizer (8 KiB without): the rest is room for the program's own code.
-  // Only the pages a program touches take memory.
-  static constexpr std::size_t kDefaultStackBytes = 256 * 1024;
+  // under AddressSanitizer (8 KiB without), and about 72 KiB when the first glyph makes the
+  // console read its fonts (the C library's process spawn for gzip): the rest is room for
+  // the program's own code. Only the pages a program touches take memory.
+  static constexpr std::size_t kDefaultStackBytes = 512 * 1024;
 
   Player(Console& con, Program program, std::size_t stack_bytes = kDefaultStackBytes);
   // Cancels a program still going.
