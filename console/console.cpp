@@ -38,6 +38,10 @@ std::string OffGrid(const char* op, int row, int column, int rows, int columns) 
   return Refusal(op, "column", column, "columns " + Range(1, columns));
 }
 
+[[noreturn]] void RefuseTime() {
+  IllegalFunctionCall("time");
+}
+
 uint64_t SplitMix(uint64_t& state) {
   state += 0x9E3779B97F4A7C15ull;
   uint64_t z = state;
@@ -75,6 +79,9 @@ Console::Console(const ConsoleOptions& options)
   if ((font8_ != nullptr && !font8_->Complete(8)) ||
       (font14_ != nullptr && !font14_->Complete(14))) {
     throw std::invalid_argument("the console needs a font of 8 rows and one of 14 rows");
+  }
+  for (std::size_t i = 0; i < single_charges_.size(); ++i) {
+    single_charges_[i] = AtCost(static_cast<Cost>(i)) * 1.0 / speed_.factor;
   }
   const double day = std::clamp(options.start_clock, 0.0, 86399.99);
   start_hundredths_ = static_cast<int64_t>(std::llround(day * 100.0));
@@ -659,19 +666,22 @@ void Console::Charge(Cost cost, int64_t count) {
   charge_debt_ += units;
   const double whole = std::floor(charge_debt_);
   charge_debt_ -= whole;
-  Advance(static_cast<int64_t>(whole));
+  const int64_t when = now_ + static_cast<int64_t>(whole);
+  // Nearly every charge ends inside the frame it began in.
+  if (when < next_frame_) {
+    now_ = when;
+    return;
+  }
+  AdvanceTo(when);
 }
 
 double Console::ChargeUnits(Cost cost, int64_t count) const {
-  const double units = AtCost(cost) * static_cast<double>(count) / speed_.factor;
+  const double units = count == 1 ? single_charges_[static_cast<std::size_t>(cost)]
+                                  : AtCost(cost) * static_cast<double>(count) / speed_.factor;
   // No single operation of the modelled machine takes an hour; anything more (a speed
   // factor near zero, or not a number) would stop the clock or overflow it.
-  if (!std::isfinite(units) || units < 0 || units > kLongestCharge) IllegalFunctionCall("time");
+  if (!(units >= 0 && units <= kLongestCharge)) RefuseTime();  // also not a number
   return units;
-}
-
-void Console::Advance(int64_t units) {
-  AdvanceTo(now_ + units);
 }
 
 void Console::AdvanceTo(int64_t when) {

@@ -313,7 +313,6 @@ class Console {
   void ResetPaletteForMode();
 
   // Time internals.
-  void Advance(int64_t units);
   void AdvanceTo(int64_t when);
   int QueuedTones() const;
   const Tone& FirstQueuedTone() const;
@@ -372,6 +371,8 @@ class Console {
   int64_t now_ = 0;
   int64_t next_frame_ = kUnitsPerFrame;
   double charge_debt_ = 0;
+  // The time of one unit of each kind of work at this speed, worked out once.
+  std::array<double, static_cast<std::size_t>(Cost::kCount)> single_charges_{};
   // What the machine has done: every charge and every change from outside adds one, so a
   // read can tell whether anything happened since the read before it.
   uint64_t events_ = 0;
