@@ -21,7 +21,9 @@ struct FixedPoint {
 };
 
 std::optional<FixedPoint> ExactFixedPoint(double units) {
-  for (int shift = 62; shift >= 0; --shift) {
+  // Below 2^53 of them the charge itself must lie, which no point finer than this allows.
+  const int finest = std::clamp(52 - std::ilogb(units), 0, 62);
+  for (int shift = finest; shift >= 0; --shift) {
     const double scaled = std::ldexp(units, shift);
     if (scaled >= static_cast<double>(kExactLimit)) continue;
     const auto charge = static_cast<int64_t>(scaled);

@@ -664,9 +664,12 @@ void Console::Charge(Cost cost, int64_t count) {
   if (speed_.free_screen && IsScreenWork(cost)) return;
   const double units = ChargeUnits(cost, count);
   charge_debt_ += units;
-  const double whole = std::floor(charge_debt_);
-  charge_debt_ -= whole;
-  const int64_t when = now_ + static_cast<int64_t>(whole);
+  // On a fast machine most charges are below a unit and leave the clock where it is.
+  if (charge_debt_ < 1.0) return;
+  // The debt is never negative, so its whole part is the truncation.
+  const auto whole = static_cast<int64_t>(charge_debt_);
+  charge_debt_ -= static_cast<double>(whole);
+  const int64_t when = now_ + whole;
   // Nearly every charge ends inside the frame it began in.
   if (when < next_frame_) {
     now_ = when;
