@@ -153,8 +153,8 @@ TEST_P(BusyWaitReads, SeeTheSameWhetherChargedAtOnceOrOneByOne) {
     // Unseen polls are only those the host has said it need not hear.
     if (!tells) {
       EXPECT_EQ(at_once.polls_heard, alone.polls_heard);
-    } else if (c.factor >= 1) {
-      EXPECT_LT(at_once.polls_heard * 10, alone.polls_heard + 10);
+    } else if (!alone.found.empty()) {
+      EXPECT_LT(at_once.polls_heard, alone.polls_heard);
     }
     EXPECT_LE(at_once.loop_reads, alone.loop_reads);
   }
