@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/write_dump.h"
@@ -67,6 +68,18 @@ void Session::OnIdlePoll(Console& con, bool polling) {
     throw StopRun{3, "waited 60 s for a key with none left in the key script (scene " +
                          std::to_string(con.scene()) + ")"};
   }
+}
+
+// Between a scripted key and the next, and before the idle stop, an unanswered poll changes
+// nothing here; the view has its say.
+int64_t Session::IdleQuietUntil(const Console& con) {
+  int64_t until = view_ != nullptr ? view_->IdleQuietUntil(con) : Console::kNever;
+  if (const auto key = feeder_.NextKeyAt(con.now())) {
+    until = std::min(until, *key);
+  } else if (view_ == nullptr) {
+    until = std::min(until, con.now() + kIdleStopUnits - feeder_.IdleFor(con.now()));
+  }
+  return until;
 }
 
 void Session::Deliver(Console& con, const ScriptKey& key) {

@@ -57,6 +57,7 @@ class Session : public Host {
 
   void OnFrame(Console& con) override;
   void OnIdlePoll(Console& con, bool polling) override;
+  int64_t IdleQuietUntil(const Console& con) override;
   void OnScene(Console& con, int scene) override;
 
   // False while the scenes before the start scene run unseen and unheard.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "console/charge_run.h"
 #include "console/portable.h"
 
 namespace kx {
@@ -19,6 +20,10 @@ constexpr int kBellFrequency = 800;
 constexpr float kBellTicks = 4.5f;
 constexpr double kLongestCharge = 3600.0 * kUnitsPerSecond;
 constexpr std::size_t kToneLogLimit = 100'000;
+// Reads that find the same, one after another with nothing between, before the console takes
+// them for a wait: a wait loop may read in two places (Delay past midnight), and only the third
+// equal read shows that both places read again.
+constexpr int64_t kReadsBeforeSkip = 3;
 
 // The grids a mode offers, for the refusal of any other.
 std::string GridsOf(int mode) {
@@ -33,6 +38,10 @@ std::string OffGrid(const char* op, int row, int column, int rows, int columns) 
   return Refusal(op, "column", column, "columns " + Range(1, columns));
 }
 
+[[noreturn]] void RefuseTime() {
+  IllegalFunctionCall("time");
+}
+
 uint64_t SplitMix(uint64_t& state) {
   state += 0x9E3779B97F4A7C15ull;
   uint64_t z = state;
@@ -42,6 +51,10 @@ uint64_t SplitMix(uint64_t& state) {
 }
 
 }  // namespace
+
+int64_t Host::IdleQuietUntil(const Console& con) {
+  return con.now();
+}
 
 bool ValidGrid(int mode, int columns, int rows) {
   switch (mode) {
@@ -66,6 +79,9 @@ Console::Console(const ConsoleOptions& options)
   if ((font8_ != nullptr && !font8_->Complete(8)) ||
       (font14_ != nullptr && !font14_->Complete(14))) {
     throw std::invalid_argument("the console needs a font of 8 rows and one of 14 rows");
+  }
+  for (std::size_t i = 0; i < single_charges_.size(); ++i) {
+    single_charges_[i] = AtCost(static_cast<Cost>(i)) * 1.0 / speed_.factor;
   }
   const double day = std::clamp(options.start_clock, 0.0, 86399.99);
   start_hundredths_ = static_cast<int64_t>(std::llround(day * 100.0));
@@ -349,6 +365,7 @@ const Font& Console::cell_font() const {
 // ---------------------------------------------------------------- keyboard
 
 void Console::PressKey(PcKey key) {
+  ++events_;
   ++key_presses_;
   if (!key.buffered) return;
   if (keys_.size() >= kKeyBufferSize) return;  // a full buffer drops the key, as the BIOS does
@@ -357,6 +374,7 @@ void Console::PressKey(PcKey key) {
 
 std::string Console::PollKey() {
   const double t = seconds();
+  const bool continues = ContinuesReads(Read::kPoll);
   Charge(Cost::kPoll);
   if (keys_.empty()) NotifyIdle(true);
   std::string key;
@@ -366,8 +384,20 @@ std::string Console::PollKey() {
     key = k.ascii != 0 ? std::string(1, static_cast<char>(k.ascii))
                        : std::string{'\0', static_cast<char>(k.scan)};
   }
-  if (Traced("PollKey")) tracer_->Record(t, "PollKey", {}, key);
+  const bool traced = Traced("PollKey");
+  if (traced) tracer_->Record(t, "PollKey", {}, key);
+  if (!key.empty()) {
+    NoteRead(Read::kNone, 0, false);
+  } else if (NoteRead(Read::kPoll, 0, continues) && !traced) {
+    SkipReads(Cost::kPoll, PollQuietUntil());
+  }
   return key;
+}
+
+// A poll finds a key only through a frame, the host, or the console's own queued keys.
+int64_t Console::PollQuietUntil() {
+  if (host_ == nullptr || in_host_ || !queued_keys_.empty()) return now_;
+  return host_->IdleQuietUntil(*this);
 }
 
 void Console::NotifyIdle(bool polling) {
@@ -388,6 +418,7 @@ void Console::NotifyIdle(bool polling) {
 }
 
 void Console::QueueKeys(const std::vector<ScriptKey>& keys) {
+  ++events_;
   queued_keys_.Append(keys);
 }
 
@@ -435,6 +466,7 @@ void Console::WaitSeconds(int32_t n) {
 }
 
 void Console::WaitForAnyKeyPress() {
+  ++events_;
   const int64_t presses = key_presses_;
   while (key_presses_ == presses) {
     AdvanceTo(next_frame_);
@@ -454,6 +486,7 @@ int64_t Console::DayHundredths() const {
 
 float Console::ClockSeconds() {
   const double t = seconds();
+  const bool continues = ContinuesReads(Read::kClock);
   Charge(Cost::kClock);
   const int64_t hundredths = DayHundredths();
   const int64_t whole = hundredths / 100;
@@ -463,8 +496,54 @@ float Console::ClockSeconds() {
   const double value = static_cast<double>((hours * 60 + minutes) * 60 + secs) +
                        static_cast<double>(hundredths % 100) / 100.0;
   const auto result = static_cast<float>(value);
-  if (Traced("ClockSeconds")) tracer_->Record(t, "ClockSeconds", {}, result);
+  const bool traced = Traced("ClockSeconds");
+  if (traced) tracer_->Record(t, "ClockSeconds", {}, result);
+  if (NoteRead(Read::kClock, hundredths, continues) && !traced) {
+    SkipReads(Cost::kClock, (now_ / kUnitsPerTick + 1) * kUnitsPerTick);  // the next tick
+  }
   return result;
+}
+
+// ---------------------------------------------------------------- busy-wait reads
+
+// A program that reads again and again with nothing between, finding the same each time, is
+// waiting for the reading to change: until the next moment it could, every read would find
+// the same and the program would read again. So the console charges that whole run of reads
+// at once, each as it would have been charged alone, and the first read that could find
+// something new is made as ever. A traced read is made on its own, to be traced.
+
+bool Console::ContinuesReads(Read read) const {
+  return read == run_read_ && events_ == run_events_;
+}
+
+// Returns whether the run is long enough to be taken for a wait.
+bool Console::NoteRead(Read read, int64_t value, bool continues) {
+  if (continues && value == run_value_) {
+    ++run_length_;
+  } else {
+    run_read_ = read;
+    run_value_ = value;
+    run_length_ = 1;
+  }
+  run_events_ = events_;
+  return read != Read::kNone && run_length_ >= kReadsBeforeSkip;
+}
+
+// Charges the reads that fit before quiet_until and the next frame. An even number of them,
+// so that a loop that reads in two places goes on from the same place as read by read.
+void Console::SkipReads(Cost cost, int64_t quiet_until) {
+  const int64_t until = std::min(quiet_until, next_frame_);
+  if (in_host_ || until <= now_) return;
+  const int64_t room = until - 1 - now_;
+  const double units = ChargeUnits(cost, 1);
+  double debt = charge_debt_;
+  ChargeRun run = FitCharges(units, debt, room, kNever);
+  if (run.count % 2 != 0) {
+    debt = charge_debt_;
+    run = FitCharges(units, debt, room, run.count - 1);
+  }
+  charge_debt_ = debt;
+  now_ += run.units;
 }
 
 // ---------------------------------------------------------------- speaker
@@ -580,20 +659,32 @@ uint16_t Console::StringOffset(const std::string& text) {
 // ---------------------------------------------------------------- time
 
 void Console::Charge(Cost cost, int64_t count) {
+  ++events_;
   if (count <= 0) return;
   if (speed_.free_screen && IsScreenWork(cost)) return;
-  const double units = AtCost(cost) * static_cast<double>(count) / speed_.factor;
-  // No single operation of the modelled machine takes an hour; anything more (a speed
-  // factor near zero, or not a number) would stop the clock or overflow it.
-  if (!std::isfinite(units) || units < 0 || units > kLongestCharge) IllegalFunctionCall("time");
+  const double units = ChargeUnits(cost, count);
   charge_debt_ += units;
-  const double whole = std::floor(charge_debt_);
-  charge_debt_ -= whole;
-  Advance(static_cast<int64_t>(whole));
+  // On a fast machine most charges are below a unit and leave the clock where it is.
+  if (charge_debt_ < 1.0) return;
+  // The debt is never negative, so its whole part is the truncation.
+  const auto whole = static_cast<int64_t>(charge_debt_);
+  charge_debt_ -= static_cast<double>(whole);
+  const int64_t when = now_ + whole;
+  // Nearly every charge ends inside the frame it began in.
+  if (when < next_frame_) {
+    now_ = when;
+    return;
+  }
+  AdvanceTo(when);
 }
 
-void Console::Advance(int64_t units) {
-  AdvanceTo(now_ + units);
+double Console::ChargeUnits(Cost cost, int64_t count) const {
+  const double units = count == 1 ? single_charges_[static_cast<std::size_t>(cost)]
+                                  : AtCost(cost) * static_cast<double>(count) / speed_.factor;
+  // No single operation of the modelled machine takes an hour; anything more (a speed
+  // factor near zero, or not a number) would stop the clock or overflow it.
+  if (!(units >= 0 && units <= kLongestCharge)) RefuseTime();  // also not a number
+  return units;
 }
 
 void Console::AdvanceTo(int64_t when) {
@@ -615,6 +706,7 @@ void Console::AdvanceTo(int64_t when) {
 }
 
 void Console::EnterScene(int scene) {
+  ++events_;
   scene_ = scene;
   if (host_ != nullptr && !in_host_) host_->OnScene(*this, scene);
 }

@@ -76,6 +76,12 @@ class Host {
   // The program asked for a key and found none. polling is false when the program waits
   // without a time limit in some other way (WaitSeconds 0, the fatal report's key wait).
   virtual void OnIdlePoll(Console&, bool polling) { (void)polling; }
+  // Asked right after OnIdlePoll was told of an unanswered poll: the first moment of emulated
+  // time at which another such notice could do more than note the wait (press a key, end the
+  // run). Until then the console may let the program's further unanswered polls go by
+  // without a word. A host that counts polls, or cannot tell, answers the present moment,
+  // as the default does, and hears of every poll.
+  virtual int64_t IdleQuietUntil(const Console& con);
   // The demonstration begins a scene (1 to 19), or leaves the scenes (0).
   virtual void OnScene(Console&, int scene) { (void)scene; }
 };
@@ -273,6 +279,8 @@ class Console {
 
   // Charges modelled time; used by the routines' own pacing only through the operations.
   void Charge(Cost cost, int64_t count = 1);
+  // The emulated moment that lies after everything: a host that is quiet for good says so.
+  static constexpr int64_t kNever = INT64_MAX;
 
  private:
   static constexpr uint16_t kStringSegment = 0x3000;
@@ -305,7 +313,6 @@ class Console {
   void ResetPaletteForMode();
 
   // Time internals.
-  void Advance(int64_t units);
   void AdvanceTo(int64_t when);
   int QueuedTones() const;
   const Tone& FirstQueuedTone() const;
@@ -314,6 +321,14 @@ class Console {
   // Keyboard internals.
   bool DeliverQueuedKey();
   void CheckIdleLimit();
+  int64_t PollQuietUntil();
+
+  // Busy-wait reads (clock readings, key polls): a run of them that finds the same each time.
+  enum class Read { kNone, kClock, kPoll };
+  bool ContinuesReads(Read read) const;
+  bool NoteRead(Read read, int64_t value, bool continues);
+  void SkipReads(Cost cost, int64_t quiet_until);
+  double ChargeUnits(Cost cost, int64_t count) const;
 
   void Trace(std::string_view op, std::vector<TraceValue> args, TraceValue result = {});
   bool Traced(std::string_view op) const { return tracer_ != nullptr && tracer_->Wants(op); }
@@ -356,6 +371,17 @@ class Console {
   int64_t now_ = 0;
   int64_t next_frame_ = kUnitsPerFrame;
   double charge_debt_ = 0;
+  // The time of one unit of each kind of work at this speed, worked out once.
+  std::array<double, static_cast<std::size_t>(Cost::kCount)> single_charges_{};
+  // What the machine has done: every charge and every change from outside adds one, so a
+  // read can tell whether anything happened since the read before it.
+  uint64_t events_ = 0;
+  // The run of equal reads the program is in: which read, what it found, how many so far,
+  // and the event count the last of them left.
+  Read run_read_ = Read::kNone;
+  int64_t run_value_ = 0;
+  int64_t run_length_ = 0;
+  uint64_t run_events_ = 0;
 
   // Speaker.
   std::deque<Tone> tones_;

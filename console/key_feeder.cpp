@@ -49,6 +49,12 @@ std::optional<ScriptKey> KeyFeeder::OnIdlePoll(int64_t now) {
   return Take(now);
 }
 
+std::optional<int64_t> KeyFeeder::NextKeyAt(int64_t now) const {
+  if (empty()) return std::nullopt;
+  if (const auto due = DueAt()) return *due;
+  return idle_since_.value_or(now) + UnitsFromSeconds(keys_[next_].wait_seconds);
+}
+
 std::optional<ScriptKey> KeyFeeder::OnTime(int64_t now) {
   const auto due = DueAt();
   if (!due || now < *due) return std::nullopt;

@@ -39,6 +39,10 @@ class KeyFeeder {
   std::optional<ScriptKey> OnIdlePoll(int64_t now);
   // Called as emulated time passes. Returns a timed key that is due, if any.
   std::optional<ScriptKey> OnTime(int64_t now);
+  // The first moment at which an unanswered poll gets the next key, none when no key is left.
+  // A key that comes when asked counts from the first unanswered poll, or from now when the
+  // program has not asked yet.
+  std::optional<int64_t> NextKeyAt(int64_t now) const;
   // Emulated units the program has been idle since the first unanswered poll.
   int64_t IdleFor(int64_t now) const { return idle_since_ ? now - *idle_since_ : 0; }
   void NoteIdle(int64_t now);

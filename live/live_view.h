@@ -28,6 +28,9 @@ class LiveView : public Host {
 
   void SetFrameObserver(FrameObserver observer) { observer_ = std::move(observer); }
 
+  // A view hears its keyboard at its frames, so polls between them mean nothing to it.
+  int64_t IdleQuietUntil(const Console&) override { return Console::kNever; }
+
  protected:
   void Observe(const Console& con) const {
     if (observer_) observer_(con);

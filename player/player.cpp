@@ -132,6 +132,13 @@ void Player::OnIdlePoll(Console& con, bool polling) {
   Suspend();
 }
 
+// A step to the program's next wait for a key ends at the first unanswered poll; otherwise a
+// poll only marks the wait, which the next host may say more about.
+int64_t Player::IdleQuietUntil(const Console& con) {
+  if (goal_ == Goal::kKeyWait || cancelling_) return con.now();
+  return next_ != nullptr ? next_->IdleQuietUntil(con) : Console::kNever;
+}
+
 void Player::OnScene(Console& con, int scene) {
   if (next_ != nullptr) next_->OnScene(con, scene);
 }

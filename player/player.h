@@ -104,6 +104,7 @@ class Player : private Host {
 
   void OnFrame(Console& con) override;
   void OnIdlePoll(Console& con, bool polling) override;
+  int64_t IdleQuietUntil(const Console& con) override;
   void OnScene(Console& con, int scene) override;
 
   Console& con_;

@@ -147,6 +147,48 @@ TEST(Session, StopsWhenTheScriptIsUsedUpAndTheProgramWaitsASixtySeconds) {
   }
 }
 
+// Wants every poll, so that each is made on its own.
+class EveryPoll : public Tracer {
+ public:
+  void Record(double, std::string_view, const std::vector<TraceValue>&,
+              const TraceValue&) override {}
+};
+
+// The moments each key came and the run stopped, with the polls traced or not.
+std::vector<int64_t> KeyMoments(double factor, bool traced) {
+  RunOptions options;
+  options.keys = Script("a b@2.5 c@=9 d@+0.7 e@+0 Esc@0");
+  Session session(options);
+  ConsoleOptions machine;
+  machine.speed = Speed{factor, false};
+  Console con(machine);
+  con.SetHost(&session);
+  EveryPoll tracer;
+  if (traced) con.SetTracer(&tracer);
+  std::vector<int64_t> moments;
+  std::string key;
+  try {
+    for (;;) {
+      SecondsUntilKey(con, &key);
+      moments.push_back(con.now());
+    }
+  } catch (const StopRun& stop) {
+    EXPECT_EQ(stop.exit_code, 3);
+    moments.push_back(con.now());
+  }
+  return moments;
+}
+
+// The session says how long the program's polls change nothing, and the console lets them go
+// by unannounced that long: every key and the idle stop still come at their very moments.
+TEST(Session, KeysAndTheIdleStopComeAtTheirMomentsWhetherPollsAreTracedOrNot) {
+  for (const double factor : {1.0, 0.25, 3.0, 7.5}) {
+    const std::vector<int64_t> alone = KeyMoments(factor, true);
+    EXPECT_EQ(alone.size(), 7u);
+    EXPECT_EQ(KeyMoments(factor, false), alone) << "speed " << factor;
+  }
+}
+
 TEST(Session, WaitSecondsZeroCannotHangAHeadlessRun) {
   Session session(RunOptions{});
   Console con;
