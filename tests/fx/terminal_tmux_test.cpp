@@ -108,7 +108,8 @@ TEST(FxInTerminal, InlineLeavesTheLastFrameOnTheNormalScreenWithThePromptBelow) 
 
 struct InlineCase {
   const char* effect;
-  std::string last_row;  // the row just above the one the run's end is told on
+  std::string last_row;  // a row just above the one the run's end is told on
+  std::size_t above = 1;  // how far above it
 };
 
 void PrintTo(const InlineCase& c, std::ostream* out) {
@@ -142,7 +143,9 @@ TEST_P(FxInline, LeavesTheFinalFrameAboveThePrompt) {
   const std::size_t done = LineWith(lines, "finished 0");
   ASSERT_NE(done, std::string::npos) << pane.Text();
   ASSERT_GT(done, 1u) << pane.Text();
-  EXPECT_NE(lines[done - 1].find(GetParam().last_row), std::string::npos) << pane.Text();
+  ASSERT_GT(done, GetParam().above) << pane.Text();
+  EXPECT_NE(lines[done - GetParam().above].find(GetParam().last_row), std::string::npos)
+      << pane.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,8 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                       InlineCase{"shoot", "World"}, InlineCase{"slide", "World"},
                       InlineCase{"split", ""}, InlineCase{"credits", "World"},
                       InlineCase{"box", "▒▒▒▒▒▒▒▒▒▒▒"}, InlineCase{"marquee", "*   *"},
-                      InlineCase{"ticker", "Hello   World"}, InlineCase{"fill", "XXXXXXXX"},
-                      InlineCase{"open", "XXXXXXXX"}),
+                      InlineCase{"ticker", "Hello   World"},
+                      // The fill's closing row of Xs takes the last pattern's random colours,
+                      // and the terminal shows letters in their own background as blanks:
+                      // the pattern's bottom row is checked instead.
+                      InlineCase{"fill", "AbCdEfGh", 2}, InlineCase{"open", "AbCdEfGh", 2}),
     [](const auto& info) { return std::string(info.param.effect); });
 
 TEST(FxInTerminal, FullScreenUsesTheAlternateScreenAndGivesTheShellBack) {
