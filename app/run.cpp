@@ -137,6 +137,9 @@ std::optional<int> PlayInWindow(const RunOptions& options, std::string* error) {
   if (!view->sound_notice().empty()) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", view->sound_notice().c_str());
   }
+  if (options.verbose && !view->scale_notice().empty()) {
+    std::fprintf(stderr, "kelvorantix-demo: %s\n", view->scale_notice().c_str());
+  }
   LiveRecording recording(options, *view);
   Session session(options, view.get());
   std::string message;

@@ -12,7 +12,10 @@ namespace {
 constexpr int kGuessCellWidth = 8;
 constexpr int kGuessCellHeight = 16;
 
-ChafaCanvasMode CanvasMode(ColourDepth depth) {
+// Sixels and kitty pictures carry their own colours, whatever the terminal's text colours
+// are: held to those, EGA's brown and blue would become the ANSI dark yellow and dark blue.
+ChafaCanvasMode CanvasMode(PictureKind kind, ColourDepth depth) {
+  if (kind != PictureKind::kSymbols) return CHAFA_CANVAS_MODE_TRUECOLOR;
   switch (depth) {
     case ColourDepth::kTrue:
       return CHAFA_CANVAS_MODE_TRUECOLOR;
@@ -117,7 +120,7 @@ void PictureEncoder::Encode(const Picture& picture, TermSize size, int cell_widt
     chafa_canvas_config_set_symbol_map(config, symbols);
     chafa_symbol_map_unref(symbols);
   }
-  chafa_canvas_config_set_canvas_mode(config, CanvasMode(caps_.depth));
+  chafa_canvas_config_set_canvas_mode(config, CanvasMode(kind_, caps_.depth));
   chafa_canvas_config_set_work_factor(config, 0.2f);
   ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, picture.rgb.data(), picture.width,

@@ -55,6 +55,42 @@ void AppendNumber(std::string& out, int value) {
   out += std::to_string(value);
 }
 
+std::string SizeText(TermSize size, const char* between) {
+  return std::to_string(size.columns) + between + std::to_string(size.rows);
+}
+
+// The notice's lines, the size needed first so that it survives any narrowing: the longest
+// wording whose lines all fit, down to the bare numbers, cut into pieces only where not even
+// they fit.
+std::vector<std::string> NoticeLines(TermSize size, TermSize needed) {
+  const std::vector<std::vector<std::string>> wordings = {
+      {"This screen needs a terminal of " + SizeText(needed, " x ") + ".",
+       "This one is " + SizeText(size, " x ") + ": please enlarge it."},
+      {"Needs a terminal of " + SizeText(needed, " x ") + ".",
+       "This one is " + SizeText(size, " x ") + "."},
+      {"Needs " + SizeText(needed, " x ") + ",", "not " + SizeText(size, " x ") + "."},
+      {"Needs " + SizeText(needed, "x")},
+      {SizeText(needed, "x")},
+      {std::to_string(needed.columns) + "x", std::to_string(needed.rows)},
+      {std::to_string(needed.columns), std::to_string(needed.rows)},
+  };
+  const std::size_t columns = static_cast<std::size_t>(std::max(1, size.columns));
+  const std::size_t rows = static_cast<std::size_t>(std::max(1, size.rows));
+  for (std::vector<std::string> lines : wordings) {
+    lines.resize(std::min(lines.size(), rows));
+    if (std::all_of(lines.begin(), lines.end(),
+                    [&](const std::string& line) { return line.size() <= columns; })) {
+      return lines;
+    }
+  }
+  const std::string bare = SizeText(needed, "x");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bare.size() && lines.size() < rows; at += columns) {
+    lines.push_back(bare.substr(at, columns));
+  }
+  return lines;
+}
+
 }  // namespace
 
 TerminalCaps CapsFromEnvironment(const std::function<const char*(const char*)>& lookup) {
@@ -348,18 +384,12 @@ std::string ClearInBorder(ColourDepth depth, TermSize size, int left, int top, i
 }
 
 std::string TooSmallNotice(TermSize size, TermSize needed, ColourDepth depth) {
-  const std::string lines[] = {
-      "This screen needs a terminal of " + std::to_string(needed.columns) + " x " +
-          std::to_string(needed.rows) + ".",
-      "This one is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
-          ": please enlarge it.",
-  };
+  const std::vector<std::string> lines = NoticeLines(size, needed);
   std::string out = ClearInBorder(depth, size) + "\x1b[" + SgrColour(depth, 7, false) + "m";
-  const int top = std::max(0, (size.rows - 2) / 2);
-  for (int i = 0; i < 2; ++i) {
-    if (top + i >= size.rows) break;
-    const std::string text =
-        lines[i].substr(0, static_cast<std::size_t>(std::max(0, size.columns)));
+  const int count = static_cast<int>(lines.size());
+  const int top = std::max(0, (size.rows - count) / 2);
+  for (int i = 0; i < count; ++i) {
+    const std::string& text = lines[static_cast<std::size_t>(i)];
     const int left = std::max(0, (size.columns - static_cast<int>(text.size())) / 2);
     out += "\x1b[" + std::to_string(top + i + 1) + ";" + std::to_string(left + 1) + "H" + text;
   }

@@ -128,7 +128,8 @@ class TextScreenEncoder {
 std::string ClearInBorder(ColourDepth depth, TermSize size, int left = 0, int top = 0,
                           int width = 0, int height = 0);
 
-// The centred notice for a terminal smaller than the screen needs, replacing everything.
+// The centred notice for a terminal smaller than the screen needs, replacing everything: the
+// size needed first, then the terminal's own, in the longest wording that fits it whole.
 std::string TooSmallNotice(TermSize size, TermSize needed,
                            ColourDepth depth = ColourDepth::kAnsi16);
 

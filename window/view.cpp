@@ -139,6 +139,28 @@ int DefaultScale() {
   return scale;
 }
 
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// The scale asked for, or the largest below it at which the window fits the desktop's usable
+// area: a larger window is placed with its title bar off the screen. Says why in notice.
+int FittingScale(int asked, std::string* notice) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked;
+  int scale = asked;
+  while (scale > 1 && (scale * kDisplayWidth > usable.w || scale * kDisplayHeight > usable.h)) {
+    --scale;
+  }
+  if (scale < asked) {
+    *notice = "a window at --scale " + std::to_string(asked) + " (" +
+              SizeText(asked * kDisplayWidth, asked * kDisplayHeight) +
+              ") is larger than the desktop (" + SizeText(usable.w, usable.h) + "): scale " +
+              std::to_string(scale) + " instead";
+  }
+  return scale;
+}
+
 }  // namespace
 
 struct WindowView::Impl {
@@ -172,6 +194,7 @@ struct WindowView::Impl {
   WindowViewOptions options;
   std::string title;
   std::string sound_notice;
+  std::string scale_notice;
   bool fast_forward = false;
   DisplayWatch watch_;  // made before SDL_Init, gone after SDL_Quit
   StopSignals stop_signals_;
@@ -220,7 +243,7 @@ bool WindowView::Impl::Open(std::string* error) {
                              : "cannot open a window: the display " + display + " does not answer";
     return false;
   }
-  const int scale = options.scale > 0 ? options.scale : DefaultScale();
+  const int scale = options.scale > 0 ? FittingScale(options.scale, &scale_notice) : DefaultScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -556,6 +579,10 @@ void WindowView::SetFastForward(Console& con, bool on) {
 
 const std::string& WindowView::sound_notice() const {
   return impl_->sound_notice;
+}
+
+const std::string& WindowView::scale_notice() const {
+  return impl_->scale_notice;
 }
 
 }  // namespace kx

@@ -22,7 +22,7 @@ namespace kx {
 
 struct WindowViewOptions {
   std::string title = "Kelvorantix Effects";
-  int scale = 0;  // times 640 x 480; 0: the largest that fits the desktop well
+  int scale = 0;  // times 640 x 480, at most what fits the desktop; 0: the largest that fits well
   bool fullscreen = false;
   bool mute = false;     // no sound device at all
   bool verbose = false;  // let SDL and the drivers tell their troubles on standard error
@@ -45,6 +45,8 @@ class WindowView : public LiveView {
 
   // Why the run is silent when sound was asked for and no device could be had; else "".
   const std::string& sound_notice() const;
+  // Why the window is smaller than the scale asked for (it would not fit the desktop); else "".
+  const std::string& scale_notice() const;
 
   struct Impl;
 

@@ -455,6 +455,42 @@ TEST(TerminalInTmuxSize, TooSmallNoticeUntilTheWindowFits) {
   tmux.Keys("C-c");
 }
 
+// Narrowed step by step, the terminal keeps the needed size in view, first and uncut, in
+// fewer words each time; every step's notice replaces the last one whole.
+TEST(TerminalInTmuxSize, TooSmallNoticeShortensToFitSmallTerminals) {
+  struct Step {
+    int columns, rows;
+    std::vector<std::string> lines;  // from the top, each on a row of its own
+    std::string gone;                // what the step before said
+  };
+  const Step steps[] = {
+      {30, 10, {"Needs a terminal of 80 x 43.", "This one is 30 x 10."}, "This screen"},
+      {16, 4, {"Needs 80 x 43,", "not 16 x 4."}, "terminal"},
+      {12, 3, {"Needs 80x43"}, "not"},
+      {3, 2, {"80x", "43"}, "Needs"},
+  };
+  const TempDir dir("tmux-tiny");
+  Tmux tmux;
+  tmux.Start(dir, steps[0].columns, steps[0].rows, "TERM=xterm-256color",
+             {"--frontend", "terminal", "--scene", "1", "--mute"});
+  for (const Step& step : steps) {
+    tmux.Command("resize-window -t kx -x " + std::to_string(step.columns) + " -y " +
+                 std::to_string(step.rows));
+    const auto shows = [&] {
+      const std::string text = tmux.Text();
+      std::size_t at = 0;
+      for (const std::string& line : step.lines) {
+        at = text.find(line, at);
+        if (at == std::string::npos) return false;
+        at = text.find('\n', at);
+      }
+      return text.find(step.gone) == std::string::npos;
+    };
+    EXPECT_TRUE(WaitFor(shows)) << step.columns << " x " << step.rows << ":\n" << tmux.Text();
+  }
+  tmux.Keys("C-c");
+}
+
 std::string FirstLine(const std::string& text) {
   return text.substr(0, text.find('\n'));
 }

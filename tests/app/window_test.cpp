@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -295,7 +298,7 @@ class WindowTest : public ::testing::Test {
     fcntl(ends[1], F_SETFD, 0);  // Xvfb's end, this once
     xvfb_ = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-displayfd",
-                                 std::to_string(ends[1]), "-noreset", "-screen", "0", "1024x768x24",
+                                 std::to_string(ends[1]), "-noreset", "-screen", "0", screen_,
                                  "-nolisten", "tcp"},
         std::vector<std::string>{}, dir_ / "xvfb.log");
     close(ends[1]);
@@ -327,9 +330,12 @@ class WindowTest : public ::testing::Test {
   }
 
   void StartDemo(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    if (std::find(args.begin(), args.end(), "--scale") == args.end()) {
+      args.insert(args.begin(), {"--scale", "1"});
+    }
     args.insert(args.begin(),
-                {KX_DEMO_BINARY, "--frontend", "window", "--clock", "12:00:00", "--scale", "1",
-                 "--mute", "--trace", (dir_ / "trace.jsonl").string(), "--trace-ops", "PollKey"});
+                {KX_DEMO_BINARY, "--frontend", "window", "--clock", "12:00:00", "--mute", "--trace",
+                 (dir_ / "trace.jsonl").string(), "--trace-ops", "PollKey"});
     // In sanitizer builds the display and bus libraries leave allocations behind at exit
     // that are none of the program's; leak checking would turn every exit code into 1.
     env.insert(env.end(),
@@ -446,6 +452,7 @@ class WindowTest : public ::testing::Test {
     return found.empty();
   }
 
+  std::string screen_ = "1024x768x24";  // the X server's screen: width x height x depth
   fs::path dir_;
   std::string display_;
   int display_number_ = 0;
@@ -569,6 +576,47 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WindowOutputTest,
                          ::testing::Values(Output{"WindowPixels", {}, true},
                                            Output{"Renderer", {"SDL_RENDER_DRIVER=opengl"}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A desktop smaller than the window asked for gets the largest scale that fits it, placed
+// whole on it, title bar and all; only --verbose says why.
+class SmallDesktop : public WindowTest, public testing::WithParamInterface<bool> {
+ protected:
+  SmallDesktop() { screen_ = "1600x1000x24"; }
+};
+
+TEST_P(SmallDesktop, WindowTakesTheLargestScaleThatFits) {
+  const bool verbose = GetParam();
+  std::vector<std::string> args = {"--scene", std::to_string(kPictureScene), "--scale", "3"};
+  if (verbose) args.push_back("--verbose");
+  StartDemo(args);
+  const unsigned long window = WindowAt(kPictureScene);
+  ASSERT_NE(window, 0u) << Logs();
+  const std::string geometry =
+      Shell(display_, "xdotool getwindowgeometry --shell " + std::to_string(window));
+  std::map<std::string, int> values;
+  std::istringstream lines(geometry);
+  for (std::string line; std::getline(lines, line);) {
+    const auto equals = line.find('=');
+    if (equals != std::string::npos)
+      values[line.substr(0, equals)] = std::stoi(line.substr(equals + 1));
+  }
+  EXPECT_EQ(values["WIDTH"], 1280) << geometry;
+  EXPECT_EQ(values["HEIGHT"], 960) << geometry;
+  EXPECT_GE(values["X"], 0) << geometry;
+  EXPECT_GE(values["Y"], 0) << geometry;
+  EXPECT_LE(values["X"] + values["WIDTH"], 1600) << geometry;
+  EXPECT_LE(values["Y"] + values["HEIGHT"], 1000) << geometry;
+  EXPECT_EQ(BreakOff(window), 130) << Logs();
+  const std::string said =
+      "a window at --scale 3 (1920 x 1440) is larger than the desktop (1600 x 1000): scale 2 "
+      "instead";
+  EXPECT_EQ(DemoLog().find(said) != std::string::npos, verbose) << Logs();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, SmallDesktop, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "verbose" : "quiet";
+                         });
 
 TEST_F(WindowTest, HostKeysArriveAsPcKeys) {
   const Reference reference = ReferenceAt(kKeyScene);

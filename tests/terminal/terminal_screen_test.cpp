@@ -340,6 +340,50 @@ TEST(TerminalScreen, TooSmallNoticeNamesBothSizes) {
   EXPECT_NE(row10.find("This one is 60 x 20"), std::string::npos) << row10;
 }
 
+// The words the notice leaves on a terminal of that size, each row's text trimmed.
+std::vector<std::string> NoticeShown(TermSize size, TermSize needed) {
+  ModelTerminal term(size.columns, size.rows);
+  term.Apply(TooSmallNotice(size, needed));
+  std::vector<std::string> shown;
+  for (int row = 0; row < size.rows; ++row) {
+    std::string text;
+    for (int c = 0; c < size.columns; ++c) AppendUtf8(text, term.at(row, c).ch);
+    const auto first = text.find_first_not_of(' ');
+    if (first != std::string::npos)
+      shown.push_back(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  }
+  return shown;
+}
+
+// However small the terminal, the needed size comes first and no word is cut: the wording
+// shortens until it fits, down to the bare numbers.
+TEST(TerminalScreen, TooSmallNoticeFitsWholeWordsWithTheNeededSizeFirst) {
+  struct Case {
+    TermSize size;
+    TermSize needed;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {{60, 20},
+       {80, 43},
+       {"This screen needs a terminal of 80 x 43.", "This one is 60 x 20: please enlarge it."}},
+      {{40, 1}, {80, 43}, {"This screen needs a terminal of 80 x 43."}},
+      {{39, 3}, {80, 43}, {"Needs a terminal of 80 x 43.", "This one is 39 x 3."}},
+      {{30, 10}, {80, 43}, {"Needs a terminal of 80 x 43.", "This one is 30 x 10."}},
+      {{20, 5}, {80, 43}, {"Needs 80 x 43,", "not 20 x 5."}},
+      {{14, 2}, {160, 25}, {"Needs 160x25"}},
+      {{8, 4}, {80, 43}, {"80x43"}},
+      {{4, 4}, {80, 43}, {"80x", "43"}},
+      {{2, 2}, {80, 43}, {"80", "43"}},
+      {{2, 1}, {80, 43}, {"80"}},
+      {{1, 6}, {80, 43}, {"8", "0", "x", "4", "3"}},
+      {{1, 1}, {80, 43}, {"8"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NoticeShown(c.size, c.needed), c.shown) << c.size.columns << " x " << c.size.rows;
+  }
+}
+
 // Inline, only the chosen rows are drawn, from the saved cursor position down, and nothing
 // around them is cleared or touched.
 TEST(InlineEncoder, DrawsTheChosenRowsBelowTheSavedCursorAndNothingElse) {
