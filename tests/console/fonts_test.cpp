@@ -93,7 +93,7 @@ TEST(ConsoleDataFonts, AMissingFileIsNamedWithThePackageToInstall) {
       EXPECT_EQ(error.what(), expected);
     }
   }
-  EXPECT_THROW(LoadConsoleDataFont(16, kFontDir), std::invalid_argument);
+  EXPECT_THROW((void)LoadConsoleDataFont(16, kFontDir), std::invalid_argument);
 }
 
 // ---- The loader, over files the tests write ----
