@@ -1,6 +1,8 @@
 # The library's parts. Each folder is one part: a static library `kx_NAME` (used in the tree
 # as `Kelvorantix::NAME` too), installed as libkelvorantix-NAME.a with its headers under
-# include/kelvorantix/NAME/, and exported to other projects as `Kelvorantix::NAME`.
+# include/kelvorantix/NAME/, and exported to other projects as `Kelvorantix::NAME`. The
+# libraries are position-independent, so that a project can link them into a shared object
+# (a plugin, a module for another language) as well as into a program.
 #
 #   kx_part(NAME [NEEDS part...] [FINDS package...] [HEADERS file...] [INTERNAL file...]
 #           [SOURCES file...] [OMIT file...])
@@ -29,7 +31,8 @@ function(kx_part name)
   add_library(kx_${name} STATIC ${sources} ${arg_SOURCES})
   add_library(Kelvorantix::${name} ALIAS kx_${name})
   set_target_properties(kx_${name} PROPERTIES EXPORT_NAME ${name}
-                                              OUTPUT_NAME kelvorantix-${name})
+                                              OUTPUT_NAME kelvorantix-${name}
+                                              POSITION_INDEPENDENT_CODE ON)
   get_property(defined GLOBAL PROPERTY KX_PARTS)
   foreach(need IN LISTS arg_NEEDS)
     if(NOT need IN_LIST defined)

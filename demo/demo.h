@@ -46,7 +46,7 @@ struct DemoState {
 
 class Demo {
  public:
-  explicit Demo(Console& con) : con(con) {}
+  explicit Demo(Console& console) : con(console) {}
 
   // Start-up, the 19 scenes in order, the end sequence. Throws FatalError or StopRun.
   void Run();

@@ -9,6 +9,12 @@
 #               whose package is missing fails with the reason; a consumer naming the views
 #               gets the parts they build on, and includes every installed header with only
 #               the prefix's include folder on the path; the examples build against it.
+# headers       installs, and compiles each installed header alone in its own translation
+#               unit with g++ 12 and clang 14, every warning of a strict project an error,
+#               with only the prefix's include folder on the path (and SDL2's folders for
+#               the window part, whose headers show SDL's types).
+# shared_object installs, links the routines into a plugin (a shared object) and runs a host
+#               that links no part, loads the plugin and calls a routine through it.
 # pkg_config    installs, moves the prefix, and builds the routines' consumer with pkg-config.
 # deb           builds the Debian package and checks that its description and copyright file
 #               name both programs, its contents, its declared dependencies (console-data for
@@ -80,6 +86,42 @@ find_package)
     >"$scratch/examples.log" 2>&1 ||
     { cat "$scratch/examples.log"; fail "the examples do not configure against the package"; }
   step cmake --build "$scratch/examples"
+  ;;
+headers)
+  step cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+  include=$scratch/prefix/include
+  mapfile -t headers < <(cd "$include" && find kelvorantix -name '*.h' | sort)
+  printf '%s\n' "${headers[@]}" | grep -qx kelvorantix/effects.h ||
+    fail "the short headers are not installed: ${headers[*]}"
+  read -r -a sdl <<<"$(step pkg-config --cflags-only-I sdl2)"
+  strict=(-std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror)
+  failed=0
+  for compiler in g++-12 clang++-14; do
+    command -v "$compiler" >/dev/null || fail "$compiler is not installed"
+    for header in "${headers[@]}"; do
+      unit=$scratch/unit.cpp
+      printf '#include <%s>\n' "$header" >"$unit"
+      flags=(-I"$include")
+      case $header in kelvorantix/window.h | kelvorantix/window/*) flags+=("${sdl[@]}") ;; esac
+      step "$compiler" "${strict[@]}" "${flags[@]}" -c -o /dev/null "$unit" \
+        >"$scratch/compile.log" 2>&1 ||
+        { echo "$compiler $header:"; head -n 20 "$scratch/compile.log"; failed=1; }
+    done
+  done
+  [ "$failed" = 0 ] || fail "an installed header does not compile alone"
+  echo "${#headers[@]} headers compile alone with g++-12 and clang++-14"
+  ;;
+shared_object)
+  step cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+  configure "$scratch/plugin" -DCMAKE_PREFIX_PATH="$scratch/prefix" -DKX_PLUGIN=ON \
+    "${hidden_packages[@]}"
+  step cmake --build "$scratch/plugin" --target plugin plugin_host
+  # The host has the routines only through the plugin it loads.
+  link=$(step ninja -C "$scratch/plugin" -t commands plugin_host | tail -n 1)
+  grep -q libkelvorantix- <<<"$link" && fail "the host links a part itself: $link"
+  out=$(step "$scratch/plugin/plugin_host" "$scratch/plugin/libplugin.so")
+  echo "$out"
+  grep -qx 'row 12 column 38: Hello' <<<"$out" || fail "the plugin's centred text not found"
   ;;
 pkg_config)
   step cmake --install "$build" --prefix "$scratch/installed" >/dev/null
