@@ -33,6 +33,10 @@ function(kx_part name)
   set_target_properties(kx_${name} PROPERTIES EXPORT_NAME ${name}
                                               OUTPUT_NAME kelvorantix-${name}
                                               POSITION_INDEPENDENT_CODE ON)
+  # Position-independent code would let every public function be replaced at load time, and
+  # the compiler would then inline none of them within the library: the console's busy
+  # waits ran about 40% slower. Nothing replaces the library's functions.
+  target_compile_options(kx_${name} PRIVATE -fno-semantic-interposition)
   get_property(defined GLOBAL PROPERTY KX_PARTS)
   foreach(need IN LISTS arg_NEEDS)
     if(NOT need IN_LIST defined)
