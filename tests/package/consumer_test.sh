@@ -94,20 +94,29 @@ headers)
   printf '%s\n' "${headers[@]}" | grep -qx kelvorantix/effects.h ||
     fail "the short headers are not installed: ${headers[*]}"
   read -r -a sdl <<<"$(step pkg-config --cflags-only-I sdl2)"
-  strict=(-std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror)
-  failed=0
+  strict="-std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror"
+  # One translation unit a header and compiler, all compiled side by side by ninja, which
+  # shows each failing unit's errors and goes on with the others.
+  units=$scratch/units
+  mkdir "$units"
+  {
+    echo "rule compile"
+    echo "  command = \$compiler $strict \$flags -c -o \$out \$in"
+    echo "  description = \$compiler \$header"
+  } >"$units/build.ninja"
   for compiler in g++-12 clang++-14; do
     command -v "$compiler" >/dev/null || fail "$compiler is not installed"
     for header in "${headers[@]}"; do
-      unit=$scratch/unit.cpp
-      printf '#include <%s>\n' "$header" >"$unit"
-      flags=(-I"$include")
-      case $header in kelvorantix/window.h | kelvorantix/window/*) flags+=("${sdl[@]}") ;; esac
-      step "$compiler" "${strict[@]}" "${flags[@]}" -c -o /dev/null "$unit" \
-        >"$scratch/compile.log" 2>&1 ||
-        { echo "$compiler $header:"; head -n 20 "$scratch/compile.log"; failed=1; }
+      unit=$compiler-${header//\//_}
+      printf '#include <%s>\n' "$header" >"$units/$unit.cpp"
+      flags="-I$include"
+      case $header in kelvorantix/window.h | kelvorantix/window/*) flags+=" ${sdl[*]}" ;; esac
+      printf 'build %s.o: compile %s.cpp\n  compiler = %s\n  flags = %s\n  header = %s\n' \
+        "$unit" "$unit" "$compiler" "$flags" "$header" >>"$units/build.ninja"
     done
   done
+  failed=0
+  step ninja -C "$units" -k 0 >"$units/log" 2>&1 || { grep -v '^\[' "$units/log" | head -n 60; failed=1; }
   [ "$failed" = 0 ] || fail "an installed header does not compile alone"
   echo "${#headers[@]} headers compile alone with g++-12 and clang++-14"
   ;;
