@@ -1,3 +1,7 @@
+// A checked longjmp refuses a jump to a lower address than the stack it leaves, which is every
+// other switch between two stacks.
+#undef _FORTIFY_SOURCE
+
 #include "player/fiber.h"
 
 #include <sys/mman.h>
@@ -31,8 +35,11 @@ struct EhGlobals {
   unsigned int uncaught_exceptions;
 };
 
+// Asked once per thread: the C++ library finds it through a call and a dynamic thread-local
+// lookup, which would be most of a switch's cost.
 EhGlobals& ThreadEhGlobals() {
-  return *reinterpret_cast<EhGlobals*>(abi::__cxa_get_globals());
+  thread_local EhGlobals* const globals = reinterpret_cast<EhGlobals*>(abi::__cxa_get_globals());
+  return *globals;
 }
 
 void StartSwitch(void** fake_stack, const void* bottom, std::size_t bytes) {
@@ -57,6 +64,17 @@ void FinishSwitch(void* fake_stack, const void** bottom, std::size_t* bytes) {
 
 std::size_t PageBytes() {
   return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Saves where this side stands in `from` and resumes the other at `to`; returns when something
+// jumps back to `from`. Nothing here lives across the jump, so nothing can be lost to it.
+void Jump(jmp_buf from, jmp_buf to) {
+  if (_setjmp(from) == 0) _longjmp(to, 1);
+}
+
+// The same for the first time a stack runs, when there is no jump to resume it at yet.
+void Enter(jmp_buf from, ucontext_t* scratch, const ucontext_t* to) {
+  if (_setjmp(from) == 0) ::swapcontext(scratch, to);
 }
 
 [[noreturn]] void ThrowSystemError(const char* what) {
@@ -114,14 +132,19 @@ void Fiber::SwitchIn() {
   void* owner_fake_stack = nullptr;
   StartSwitch(&owner_fake_stack, stack_, stack_bytes_);
   SwapEhGlobals();
-  ::swapcontext(&owner_context_, &fiber_context_);
+  if (started_) {
+    Jump(owner_jump_, fiber_jump_);
+  } else {
+    started_ = true;
+    Enter(owner_jump_, &entry_context_, &fiber_context_);
+  }
   FinishSwitch(owner_fake_stack, nullptr, nullptr);
 }
 
 void Fiber::SwitchOut() {
   StartSwitch(&fiber_fake_stack_, owner_stack_, owner_stack_bytes_);
   SwapEhGlobals();
-  ::swapcontext(&fiber_context_, &owner_context_);
+  Jump(fiber_jump_, owner_jump_);
   FinishSwitch(fiber_fake_stack_, &owner_stack_, &owner_stack_bytes_);
 }
 
@@ -130,8 +153,7 @@ void Fiber::End() {
   // No fake stack to keep: the fiber never runs again.
   StartSwitch(nullptr, owner_stack_, owner_stack_bytes_);
   SwapEhGlobals();
-  ::setcontext(&owner_context_);
-  __builtin_unreachable();
+  _longjmp(owner_jump_, 1);
 }
 
 std::size_t Fiber::stack_touched() const {

@@ -1,14 +1,18 @@
 // A stack of its own that a function runs on, switched to and from by its owner: the player's
 // context switch, kept apart so that another build can put another switch behind it.
 //
-// This one is the C library's contexts (makecontext, swapcontext). A switch saves and restores
-// the registers and the signal mask (a system call each way: about 0.6 us a frame's step with
-// nothing drawn, 2 us in the middle of the demonstration's work), and tells AddressSanitizer,
-// when the build has it, which stack is about to run. Each fiber also keeps its own record of the exceptions being handled
-// on it, so a fiber suspended inside a catch block and an owner handling exceptions of its own
-// never see each other's.
+// The first switch in enters the new stack through the C library's contexts (makecontext,
+// swapcontext); every later switch, either way, is _setjmp and _longjmp, which save and
+// restore only the registers a call keeps, not the signal mask, so a switch makes no system
+// call (a frame's step with nothing drawn costs about 0.1 us). The two sides therefore share
+// the thread's signal mask and floating-point settings: a program that changes them changes
+// them for its owner too. Every switch tells AddressSanitizer, when the build has it, which
+// stack is about to run, on both sides of the jump. Each fiber also keeps its own record of
+// the exceptions being handled on it, so a fiber suspended inside a catch block and an owner
+// handling exceptions of its own never see each other's.
 #pragma once
 
+#include <setjmp.h>
 #include <ucontext.h>
 
 #include <cstddef>
@@ -50,8 +54,14 @@ class Fiber {
   std::size_t mapping_bytes_ = 0;
   void* stack_ = nullptr;
   std::size_t stack_bytes_ = 0;
+  // The fiber's first start, and where the first switch in came from (never resumed: the
+  // owner is resumed through owner_jump_).
   ucontext_t fiber_context_{};
-  ucontext_t owner_context_{};
+  ucontext_t entry_context_{};
+  // Where each side stands while the other runs.
+  jmp_buf fiber_jump_{};
+  jmp_buf owner_jump_{};
+  bool started_ = false;
   bool ended_ = false;
   // The exceptions being handled on the side that is not running (libstdc++'s per-thread record).
   void* caught_exceptions_ = nullptr;
