@@ -1,7 +1,3 @@
-// A checked longjmp refuses a jump to a lower address than the stack it leaves, which is every
-// other switch between two stacks.
-#undef _FORTIFY_SOURCE
-
 #include "player/fiber.h"
 
 #include <sys/mman.h>
@@ -21,6 +17,7 @@
 #endif
 #endif
 #ifdef KX_FIBER_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -66,15 +63,31 @@ std::size_t PageBytes() {
   return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Saves where this side stands in `from` and resumes the other at `to`; returns when something
-// jumps back to `from`. Nothing here lives across the jump, so nothing can be lost to it.
-void Jump(jmp_buf from, jmp_buf to) {
-  if (_setjmp(from) == 0) _longjmp(to, 1);
+// The compiler's own jumps rather than the C library's _setjmp and _longjmp: they keep only the
+// stack and frame pointers and the place to go on (the function that saves them keeps its other
+// registers in its frame), with no call into the C library and its cleanup-handler walk, which
+// took a quarter of a switch. A jump may not be made from the function that saved the place.
+[[noreturn]] __attribute__((noinline)) void LongJump(Fiber::JumpBuffer& to) {
+  __builtin_longjmp(to, 1);
 }
 
-// The same for the first time a stack runs, when there is no jump to resume it at yet.
-void Enter(jmp_buf from, ucontext_t* scratch, const ucontext_t* to) {
-  if (_setjmp(from) == 0) ::swapcontext(scratch, to);
+// Saves where this side stands in `from` and resumes the other at `to`; returns when something
+// jumps back to `from`. Each side is always resumed in this frame, so no frame is ever skipped.
+void Jump(Fiber::JumpBuffer& from, Fiber::JumpBuffer& to) {
+  if (__builtin_setjmp(from) == 0) LongJump(to);
+}
+
+// The same for the first time a stack runs, when there is no place to jump to on it yet.
+void Enter(Fiber::JumpBuffer& from, ucontext_t* scratch, const ucontext_t* to) {
+  if (__builtin_setjmp(from) == 0) ::swapcontext(scratch, to);
+}
+
+// The fiber's stack is left for good: its frames will never return to clear AddressSanitizer's
+// marks around their variables, so they are cleared now, before whatever is mapped there next.
+void LeaveStackForGood() {
+#ifdef KX_FIBER_ASAN
+  __asan_handle_no_return();
+#endif
 }
 
 [[noreturn]] void ThrowSystemError(const char* what) {
@@ -153,7 +166,8 @@ void Fiber::End() {
   // No fake stack to keep: the fiber never runs again.
   StartSwitch(nullptr, owner_stack_, owner_stack_bytes_);
   SwapEhGlobals();
-  _longjmp(owner_jump_, 1);
+  LeaveStackForGood();
+  LongJump(owner_jump_);
 }
 
 std::size_t Fiber::stack_touched() const {

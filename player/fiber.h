@@ -12,7 +12,6 @@
 // handling exceptions of its own never see each other's.
 #pragma once
 
-#include <setjmp.h>
 #include <ucontext.h>
 
 #include <cstddef>
@@ -23,6 +22,8 @@ namespace kx {
 class Fiber {
  public:
   using Entry = void (*)(void* argument);
+  // Where a side stands while the other runs, as the compiler's own jumps keep it.
+  using JumpBuffer = void* [5];
 
   // The stack is mapped with an inaccessible guard page below it, so running off its end is
   // a crash at once rather than damage to other memory. Throws std::system_error when the
@@ -58,9 +59,8 @@ class Fiber {
   // owner is resumed through owner_jump_).
   ucontext_t fiber_context_{};
   ucontext_t entry_context_{};
-  // Where each side stands while the other runs.
-  jmp_buf fiber_jump_{};
-  jmp_buf owner_jump_{};
+  JumpBuffer fiber_jump_{};
+  JumpBuffer owner_jump_{};
   bool started_ = false;
   bool ended_ = false;
   // The exceptions being handled on the side that is not running (libstdc++'s per-thread record).

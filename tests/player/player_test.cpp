@@ -1,8 +1,11 @@
 // The player's states, keys, errors and its place in front of another host.
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/time_units.h"
 #include "effects/options.h"
@@ -26,6 +29,19 @@ class CountingHost : public Host {
   int last_scene = -1;
   int stop_at_frame = -1;
 };
+
+// The exception this side is handling, or "none", and how many are in flight on it.
+std::string Handling() {
+  std::string what = "none";
+  if (std::current_exception()) {
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      what = e.what();
+    }
+  }
+  return what + " " + std::to_string(std::uncaught_exceptions());
+}
 
 TEST(Player, StepsOneFrameAtATimeAndFinishes) {
   Console con;
@@ -231,6 +247,71 @@ TEST(Player, CancelsAProgramThatCatchesEverything) {
   EXPECT_EQ(player.state(), PlayerState::kCancelled);
   EXPECT_EQ(caught, 3);
   EXPECT_TRUE(cleaned);
+}
+
+// A program suspended inside a catch block and an owner stepping it from a catch block of its
+// own, or from a destructor while an exception unwinds, each see only their own, switch after
+// switch.
+TEST(Player, KeepsEachSidesExceptionsApart) {
+  struct Case {
+    const char* owner;
+    std::function<void(const std::function<void()>&)> step_all;
+    const char* owner_sees;
+  };
+  const Case cases[] = {
+      {"plain", [](const std::function<void()>& steps) { steps(); }, "none 0"},
+      {"in a catch block",
+       [](const std::function<void()>& steps) {
+         try {
+           throw std::runtime_error("owner's");
+         } catch (const std::exception&) {
+           steps();
+         }
+       },
+       "owner's 0"},
+      {"in a destructor while unwinding",
+       [](const std::function<void()>& steps) {
+         struct StepsOnUnwind {
+           const std::function<void()>& steps;
+           ~StepsOnUnwind() { steps(); }
+         };
+         try {
+           StepsOnUnwind stepper{steps};
+           throw std::runtime_error("owner's");
+         } catch (const std::exception&) {
+         }
+       },
+       "none 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    Console con;
+    std::vector<std::string> program_saw;
+    Player player(con, [&](Console& k) {
+      try {
+        throw std::runtime_error("program's");
+      } catch (const std::exception&) {
+        for (int i = 0; i < 3; ++i) {
+          Delay(k, {.seconds = 0.1});
+          program_saw.push_back(Handling());
+        }
+      }
+      program_saw.push_back(Handling());
+    });
+    std::vector<std::string> owner_saw;
+    c.step_all([&] {
+      while (!player.done()) {
+        player.StepFrame();
+        owner_saw.push_back(Handling());
+      }
+    });
+    EXPECT_EQ(player.state(), PlayerState::kFinished);
+    EXPECT_EQ(program_saw, (std::vector<std::string>{"program's 0", "program's 0", "program's 0",
+                                                     "none 0"}));
+    ASSERT_GT(owner_saw.size(), 20u);
+    for (const std::string& seen : owner_saw) EXPECT_EQ(seen, c.owner_sees);
+    EXPECT_EQ(Handling(), "none 0");
+  }
 }
 
 TEST(Player, CannotBeSteppedFromItsOwnProgram) {
