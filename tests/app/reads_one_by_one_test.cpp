@@ -23,6 +23,9 @@ void PrintTo(const Machine& m, std::ostream* out) {
 class ReadsOneByOne : public ::testing::TestWithParam<Machine> {};
 
 TEST_P(ReadsOneByOne, DumpTheSameAsReadsChargedAtOnce) {
+#ifdef KX_SANITIZED
+  GTEST_SKIP() << "a comparison of whole runs, made by the normal build";
+#endif
   const test::TempDir dir("reads-one-by-one");
   const std::vector<std::string> run = {"--frontend", "headless", "--autoplay",   "--clock",
                                         GetParam().clock, "--speed", GetParam().speed,

@@ -182,6 +182,9 @@ std::vector<int64_t> KeyMoments(double factor, bool traced) {
 // The session says how long the program's polls change nothing, and the console lets them go
 // by unannounced that long: every key and the idle stop still come at their very moments.
 TEST(Session, KeysAndTheIdleStopComeAtTheirMomentsWhetherPollsAreTracedOrNot) {
+#ifdef KX_SANITIZED
+  GTEST_SKIP() << "a comparison of whole runs, made by the normal build";
+#endif
   for (const double factor : {1.0, 0.25, 3.0, 7.5}) {
     const std::vector<int64_t> alone = KeyMoments(factor, true);
     EXPECT_EQ(alone.size(), 7u);
