@@ -39,31 +39,31 @@ void DemonstrationStraight(benchmark::State& state) {
 }
 BENCHMARK(DemonstrationStraight)->Unit(benchmark::kMillisecond);
 
-// Stepped one frame at a time, the most the player can be asked to switch.
-void DemonstrationThroughPlayer(benchmark::State& state) {
+// The whole demonstration through a player, advanced by `advance` until it is done.
+template <class Advance>
+void ThroughPlayer(benchmark::State& state, Advance advance) {
   for (auto _ : state) {
     kx::Session session(Autoplay());
     kx::Console con(AtNoon());
     con.SetHost(&session);
     int code = -1;
     kx::Player player(con, [&](kx::Console& c) { code = kx::RunDemonstration(c); });
-    while (!player.done()) player.StepFrame();
+    advance(player);
     Report(state, con, code);
   }
+}
+
+// Stepped one frame at a time, the most the player can be asked to switch.
+void DemonstrationThroughPlayer(benchmark::State& state) {
+  ThroughPlayer(state, [](kx::Player& player) {
+    while (!player.done()) player.StepFrame();
+  });
 }
 BENCHMARK(DemonstrationThroughPlayer)->Unit(benchmark::kMillisecond);
 
 // Run to its end in one go: the player's cost without the switches at every frame.
 void DemonstrationThroughPlayerInOneGo(benchmark::State& state) {
-  for (auto _ : state) {
-    kx::Session session(Autoplay());
-    kx::Console con(AtNoon());
-    con.SetHost(&session);
-    int code = -1;
-    kx::Player player(con, [&](kx::Console& c) { code = kx::RunDemonstration(c); });
-    player.RunUntil(1e9);
-    Report(state, con, code);
-  }
+  ThroughPlayer(state, [](kx::Player& player) { player.RunUntil(1e9); });
 }
 BENCHMARK(DemonstrationThroughPlayerInOneGo)->Unit(benchmark::kMillisecond);
 
