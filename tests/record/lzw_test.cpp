@@ -26,12 +26,20 @@ const PixelPattern kPatterns[] = {
     {"runs", [](std::size_t i, int colours) { return static_cast<uint8_t>(i / 7 % colours); }},
 };
 
+// Under the sanitizers the short lengths go in steps of five, which still cross every code
+// width; the normal build takes each one.
+#ifdef KX_SANITIZED
+constexpr std::size_t kDenseStep = 5;
+#else
+constexpr std::size_t kDenseStep = 1;
+#endif
+
 TEST(GifLzw, EveryImageDecodesExactlyToItsPixels) {
   GifLzw lzw;
   for (const int min_size : {2, 4, 6, 8}) {
     for (const PixelPattern& pattern : kPatterns) {
       // Every length up to a few thousand pixels ends on each code width and table state.
-      for (std::size_t length = 0; length <= 5000; length += length < 600 ? 1 : 37) {
+      for (std::size_t length = 0; length <= 5000; length += length < 600 ? kDenseStep : 37) {
         std::vector<uint8_t> pixels(length);
         for (std::size_t i = 0; i < length; ++i) pixels[i] = pattern.pixel(i, 1 << min_size);
         std::string data;

@@ -14,6 +14,7 @@
 #include <complex>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <set>
@@ -202,8 +203,22 @@ TEST_P(RecordedVideo, FramesTimingAndSoundMatchTheMachine) {
   const Recorded recorded({GetParam().file});
   const Reference& ref = recorded.reference();
   const double length = static_cast<double>(ref.frames) / 70;
-  std::vector<test::DecodedFrame> shown;  // the decoded frame on screen at each chosen frame
   std::map<int64_t, double> errors;
+  // Each chosen frame is compared once, with the decoded frame on screen at its time: the
+  // latest one that began at or before it.
+  std::vector<uint8_t> on_screen;
+  int64_t on_screen_from = -1;
+  const auto compare_until = [&](int64_t end) {
+    if (on_screen_from < 0) return;
+    for (auto it = ref.blended.lower_bound(on_screen_from);
+         it != ref.blended.end() && it->first < end; ++it) {
+      double sum = 0;
+      for (std::size_t i = 0; i < on_screen.size(); ++i) {
+        sum += std::abs(static_cast<int>(on_screen[i]) - static_cast<int>(it->second[i]));
+      }
+      errors[it->first] = sum / static_cast<double>(on_screen.size());
+    }
+  };
   double start = -1;  // a container may begin the whole file a few milliseconds late
   const auto decoded =
       test::Decode(recorded.File(GetParam().file), [&](const test::DecodedFrame& frame) {
@@ -213,15 +228,12 @@ TEST_P(RecordedVideo, FramesTimingAndSoundMatchTheMachine) {
         EXPECT_NEAR(units, std::round(units), 0.04) << "a frame off the 1/70 s grid";
         const auto index = static_cast<int64_t>(std::lround(units));
         EXPECT_LT(index, ref.frames);
-        // This frame shows until the next one: it is what the chosen frames from here on show.
-        for (auto it = ref.blended.lower_bound(index); it != ref.blended.end(); ++it) {
-          double sum = 0;
-          for (std::size_t i = 0; i < frame.rgb.size(); ++i) {
-            sum += std::abs(static_cast<int>(frame.rgb[i]) - static_cast<int>(it->second[i]));
-          }
-          errors[it->first] = sum / static_cast<double>(frame.rgb.size());
-        }
+        EXPECT_GT(index, on_screen_from) << "frames out of order";
+        compare_until(index);
+        on_screen = frame.rgb;
+        on_screen_from = index;
       });
+  compare_until(std::numeric_limits<int64_t>::max());
   ASSERT_TRUE(decoded.opened);
   EXPECT_EQ(decoded.video_codec, GetParam().codec);
   EXPECT_EQ(decoded.pixel_format, "yuv444p");
@@ -323,6 +335,9 @@ TEST(Recording, WavHoldsEverySampleAndTheTone) {
 // A recording draws and synthesises only what its files hold; a file comes out the same
 // whether recorded alone or beside files that need the pictures or the sound.
 TEST(Recording, AFileIsTheSameAloneAndBesideOthers) {
+#ifdef KX_SANITIZED
+  GTEST_SKIP() << "a comparison of whole runs, made by the normal build";
+#endif
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"a.wav", "b.gif"}, {"a.wav", "b.cast"}, {"a.gif", "b.wav"}};
   for (const auto& [file, beside] : cases) {
@@ -389,6 +404,9 @@ int FirstAllowedCpu() {
 // The encoders' threads do not follow the machine: the same command gives the same file on
 // one core as on all of them, with x264's frame threads and with its slices.
 TEST(Recording, VideoIsTheSameOnOneCoreAsOnAll) {
+#ifdef KX_SANITIZED
+  GTEST_SKIP() << "a comparison of whole runs, made by the normal build";
+#endif
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"a.mp4", "640x480"}, {"a.mp4", "1920x1440"}, {"a.webm", "640x480"}};
   for (const auto& [file, size] : cases) {
@@ -424,6 +442,11 @@ void PrintTo(const SizeCase& c, std::ostream* out) {
 class RecordedSize : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(RecordedSize, LargePicturesKeepTheirSizeAndLength) {
+#ifdef KX_SANITIZED
+  // The encoder's own work, uninstrumented, is most of it; the smaller sizes reach the same
+  // code of ours.
+  if (GetParam().width > 1920) GTEST_SKIP() << "the largest size is made by the normal build";
+#endif
   const TempDir dir("size");
   std::vector<std::string> args = kRun;
   args.insert(args.end(),
