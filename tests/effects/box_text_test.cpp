@@ -8,6 +8,7 @@
 namespace kx {
 namespace {
 
+using boxes_test::Cells;
 using boxes_test::FatalKindOf;
 using test::AttrAt;
 using test::CharAt;
@@ -28,11 +29,6 @@ struct TextArgs {
 
 void Place(Console& con, TextArgs& a) {
   BoxText(con, a.TRow, a.LClm, a.BRow, a.RClm, a.TextPos, a.LineClr, a.LineText, a.LineCount);
-}
-
-std::string Cells(const Console& con, int row, int column, int count) {
-  return test::RowText(con, row).substr(static_cast<std::size_t>(column - 1),
-                                        static_cast<std::size_t>(count));
 }
 
 class BoxTextTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "effects/effects.h"
+#include "support/machine.h"
 
 namespace kx::boxes_test {
 
@@ -29,6 +30,12 @@ inline void PaintCells(Console& con, uint8_t attribute) {
       con.PokeVideo(offset + 1, attribute);
     }
   }
+}
+
+// The cells of one row from a column on, as character codes.
+inline std::string Cells(const Console& con, int row, int column, int count) {
+  return test::RowText(con, row).substr(static_cast<std::size_t>(column - 1),
+                                        static_cast<std::size_t>(count));
 }
 
 // Fills video memory from offset 0 to last with bytes that differ from their neighbours.

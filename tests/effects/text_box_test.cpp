@@ -8,6 +8,7 @@
 namespace kx {
 namespace {
 
+using boxes_test::Cells;
 using boxes_test::Text;
 using test::AttrAt;
 using test::CharAt;
@@ -25,12 +26,6 @@ void Draw(Console& con, BoxArgs& a) {
           a.ShadowPos, a.Title, a.TitlePos, a.TitleClr);
 }
 
-// The cells of one row from a column on, as character codes.
-std::string Cells(const Console& con, int row, int column, int count) {
-  return test::RowText(con, row).substr(static_cast<std::size_t>(column - 1),
-                                        static_cast<std::size_t>(count));
-}
-
 class TextBoxTest : public ::testing::Test {
  protected:
   void SetUp() override { boxes_test::PaintCells(con, 0x07); }
@@ -40,13 +35,13 @@ class TextBoxTest : public ::testing::Test {
 constexpr uint8_t kFrameAttr = 1 * 16 + 14;  // Clr 14 * 16 + 1
 constexpr uint8_t kPanelAttr = 4 * 16 + 14;  // foreground of the frame on PanelBack 4
 
-struct StyleCase {
+struct BorderCase {
   std::string border;
   int top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
 };
 
 TEST_F(TextBoxTest, EachBorderStyleFramesTheBoxAndClearsTheInterior) {
-  const StyleCase cases[] = {
+  const BorderCase cases[] = {
       {"A", 42, 42, 42, 42, 42, 42},
       {"B", 219, 219, 219, 219, 219, 219},
       {"D", 201, 187, 200, 188, 205, 186},
@@ -57,7 +52,7 @@ TEST_F(TextBoxTest, EachBorderStyleFramesTheBoxAndClearsTheInterior) {
       {"SS", 0, 0, 0, 0, 0, 0},
       {"", 0, 0, 0, 0, 0, 0},
   };
-  for (const StyleCase& c : cases) {
+  for (const BorderCase& c : cases) {
     SCOPED_TRACE("border \"" + c.border + "\"");
     boxes_test::PaintCells(con, 0x07);
     BoxArgs a;

@@ -16,17 +16,17 @@ using test::ShellQuote;
 using test::TempDir;
 using test::WaitFor;
 
-struct WayOut {
+struct NcursesWayOut {
   const char* name;
   const char* keys;
   int exit_code;
 };
 
-void PrintTo(const WayOut& c, std::ostream* out) {
+void PrintTo(const NcursesWayOut& c, std::ostream* out) {
   *out << c.name;
 }
 
-class EffectInNcurses : public testing::TestWithParam<WayOut> {};
+class EffectInNcurses : public testing::TestWithParam<NcursesWayOut> {};
 
 TEST_P(EffectInNcurses, StepsTheMarqueeFromItsOwnLoop) {
 #ifndef KX_EFFECT_IN_NCURSES
@@ -55,7 +55,7 @@ TEST_P(EffectInNcurses, StepsTheMarqueeFromItsOwnLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, EffectInNcurses,
-                         testing::Values(WayOut{"AnyKey", "x", 0}, WayOut{"Quit", "q", 1}),
+                         testing::Values(NcursesWayOut{"AnyKey", "x", 0}, NcursesWayOut{"Quit", "q", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

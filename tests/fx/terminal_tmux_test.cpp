@@ -55,7 +55,7 @@ std::string Fx() {
 }
 
 // The pane's lines, trailing blanks and blank lines at the end cut.
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> PaneLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -93,7 +93,7 @@ TEST(FxInTerminal, InlineLeavesTheLastFrameOnTheNormalScreenWithThePromptBelow) 
     alternate = alternate || pane.AlternateScreen();
     return pane.Text().find("finished ") != std::string::npos;
   })) << pane.Text();
-  const auto lines = Lines(pane.Text());
+  const auto lines = PaneLines(pane.Text());
   const std::size_t hello = LineWith(lines, "Hello");
   const std::size_t done = LineWith(lines, "finished 0");
   ASSERT_NE(hello, std::string::npos) << pane.Text();
@@ -102,7 +102,7 @@ TEST(FxInTerminal, InlineLeavesTheLastFrameOnTheNormalScreenWithThePromptBelow) 
   EXPECT_GT(done, hello + 1);
   EXPECT_EQ(lines[hello].find("Hello"), 37u) << "centred as on the full screen";
   EXPECT_FALSE(alternate);
-  EXPECT_TRUE(WaitFor([&] { return lines.back() == "$" || Lines(pane.Text()).back() == "$"; }));
+  EXPECT_TRUE(WaitFor([&] { return lines.back() == "$" || PaneLines(pane.Text()).back() == "$"; }));
   EXPECT_EQ(ReadFile(dir.path() / "before"), ReadFile(dir.path() / "after"));
 }
 
@@ -128,7 +128,7 @@ TEST_P(FxInline, LeavesTheFinalFrameAboveThePrompt) {
   if (std::string(GetParam().effect) == "marquee" || std::string(GetParam().effect) == "ticker") {
     // The typed command holds the text too: the effect's own row has nothing else on it.
     ASSERT_TRUE(WaitFor([&] {
-      for (const std::string& line : Lines(pane.Text())) {
+      for (const std::string& line : PaneLines(pane.Text())) {
         if (line.find("World") != std::string::npos && line.find('\'') == std::string::npos) {
           return true;
         }
@@ -139,7 +139,7 @@ TEST_P(FxInline, LeavesTheFinalFrameAboveThePrompt) {
   }
   ASSERT_TRUE(WaitFor([&] { return pane.Text().find("finished ") != std::string::npos; }))
       << pane.Text();
-  const auto lines = Lines(pane.Text());
+  const auto lines = PaneLines(pane.Text());
   const std::size_t done = LineWith(lines, "finished 0");
   ASSERT_NE(done, std::string::npos) << pane.Text();
   ASSERT_GT(done, 1u) << pane.Text();

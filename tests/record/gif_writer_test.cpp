@@ -13,13 +13,13 @@ namespace kx {
 namespace {
 
 // The display's 4:3, so that the picture fills the GIF.
-constexpr int kWidth = 32;
-constexpr int kHeight = 24;
+constexpr int kGifWidth = 32;
+constexpr int kGifHeight = 24;
 
 Picture Solid(int colour) {
-  Picture picture{kWidth, kHeight, {}};
+  Picture picture{kGifWidth, kGifHeight, {}};
   const Rgb rgb = TextRgb(colour);
-  for (int i = 0; i < kWidth * kHeight; ++i) {
+  for (int i = 0; i < kGifWidth * kGifHeight; ++i) {
     picture.rgb.insert(picture.rgb.end(), rgb.begin(), rgb.end());
   }
   return picture;
@@ -46,13 +46,13 @@ TEST_P(GifEnd, ShowsAPassingPictureAndEndsOnTheFinalScreen) {
   const std::string path = dir / "a.gif";
   const Picture blue = Solid(1), red = Solid(4);
   {
-    GifWriter writer(path, path, kWidth, kHeight);
+    GifWriter writer(path, path, kGifWidth, kGifHeight);
     for (int64_t index = 0; index < GetParam().frames; ++index) {
       const bool changes = index == 0 || index == GetParam().flash_frame ||
                            index == GetParam().flash_frame + 1;
       const Picture& shown = index == GetParam().flash_frame ? red : blue;
       writer.Frame({index, nullptr, &shown, true,
-                    changes ? FrameChange{0, kHeight - 1} : FrameChange{}});
+                    changes ? FrameChange{0, kGifHeight - 1} : FrameChange{}});
     }
     writer.Close(GetParam().frames, 0);
   }

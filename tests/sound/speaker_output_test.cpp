@@ -15,8 +15,8 @@
 namespace kx {
 namespace {
 
-constexpr int kRate = SpeakerOutput::kSampleRate;
-const int64_t kLeadSamples = static_cast<int64_t>(SpeakerOutput::kLead * kRate);
+constexpr int kOutputRate = SpeakerOutput::kSampleRate;
+const int64_t kLeadSamples = static_cast<int64_t>(SpeakerOutput::kLead * kOutputRate);
 
 // Calls back at every display frame, as a host does.
 class FrameHost : public Host {
@@ -29,7 +29,7 @@ class FrameHost : public Host {
 };
 
 int64_t SamplesUntil(int64_t units) {
-  return SpeakerSynth(kRate).SamplesUntil(units);
+  return SpeakerSynth(kOutputRate).SamplesUntil(units);
 }
 
 // The device's own thread drains the queue as a sound card would; holding its lock stops
@@ -108,18 +108,18 @@ TEST_F(SpeakerOutputTest, QueueGrowsInStepWithEmulatedTime) {
     const int64_t expected = kLeadSamples + SamplesUntil(con.now()) - SamplesUntil(start);
     const double queued = out.QueuedSeconds();
     most_queued = std::max(most_queued, queued);
-    if (static_cast<double>(expected) / kRate <= SpeakerOutput::kMaxLead) {
+    if (static_cast<double>(expected) / kOutputRate <= SpeakerOutput::kMaxLead) {
       EXPECT_EQ(out.samples_queued(), expected) << "frame " << frames;
-      EXPECT_DOUBLE_EQ(queued, static_cast<double>(expected) / kRate) << "frame " << frames;
+      EXPECT_DOUBLE_EQ(queued, static_cast<double>(expected) / kOutputRate) << "frame " << frames;
     }
     EXPECT_GT(queued, 0) << "frame " << frames;
   });
   EXPECT_GE(frames, 69);  // a second of frames
   EXPECT_LE(most_queued, SpeakerOutput::kMaxLead + SpeakerOutput::kLead + 1.0 / 70);
   // The restarts put their lead in again, so more went in than the second itself.
-  EXPECT_GT(out.samples_queued(), kLeadSamples + kRate);
+  EXPECT_GT(out.samples_queued(), kLeadSamples + kOutputRate);
   EXPECT_NEAR(static_cast<double>(out.position()), static_cast<double>(last),
-              static_cast<double>(kUnitsPerSecond) / kRate);
+              static_cast<double>(kUnitsPerSecond) / kOutputRate);
 }
 
 // Unseen scenes go by unheard: nothing is queued for them, and the sound picks up from the
@@ -136,7 +136,7 @@ TEST_F(SpeakerOutputTest, SkipQueuesNothing) {
   EXPECT_EQ(out.samples_queued(), 0);
   EXPECT_EQ(out.QueuedSeconds(), 0);
   EXPECT_NEAR(static_cast<double>(out.position()), static_cast<double>(last),
-              static_cast<double>(kUnitsPerSecond) / kRate);
+              static_cast<double>(kUnitsPerSecond) / kOutputRate);
 
   const int64_t skipped_to = last;
   RunWithTone(1, [&](Console& con) {
@@ -222,7 +222,7 @@ TEST_F(SpeakerOutputTest, WithoutADeviceItSaysSoAndStaysSilent) {
     EXPECT_EQ(out.samples_queued(), 0);
     EXPECT_EQ(out.QueuedSeconds(), 0);
     EXPECT_NEAR(static_cast<double>(out.position()), static_cast<double>(con_.now()),
-                static_cast<double>(kUnitsPerSecond) / kRate);
+                static_cast<double>(kUnitsPerSecond) / kOutputRate);
   }
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }

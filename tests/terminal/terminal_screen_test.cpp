@@ -178,22 +178,22 @@ void Scribble(Console& con, std::mt19937& random, int cells) {
   }
 }
 
-struct DepthCase {
+struct ScreenDepthCase {
   ColourDepth depth;
   int columns;
   int rows;
 };
 
-void PrintTo(const DepthCase& c, std::ostream* out) {
+void PrintTo(const ScreenDepthCase& c, std::ostream* out) {
   *out << "depth " << static_cast<int>(c.depth) << " at " << c.columns << "x" << c.rows;
 }
 
-class EncoderRoundTrip : public testing::TestWithParam<DepthCase> {};
+class EncoderRoundTrip : public testing::TestWithParam<ScreenDepthCase> {};
 
 // Frame after frame of random changes, the terminal always ends up showing the machine's
 // screen, through every way the encoder has of moving and colouring.
 TEST_P(EncoderRoundTrip, TerminalShowsTheMachineAfterEveryFrame) {
-  const DepthCase c = GetParam();
+  const ScreenDepthCase c = GetParam();
   Console con;
   con.SetTextSize(static_cast<int16_t>(c.columns), static_cast<int16_t>(c.rows));
   TextScreenEncoder encoder(TerminalCaps{c.depth, true, false, false});
@@ -210,9 +210,9 @@ TEST_P(EncoderRoundTrip, TerminalShowsTheMachineAfterEveryFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, EncoderRoundTrip,
-                         testing::Values(DepthCase{ColourDepth::kTrue, 80, 25},
-                                         DepthCase{ColourDepth::k256, 80, 43},
-                                         DepthCase{ColourDepth::kAnsi16, 40, 25}));
+                         testing::Values(ScreenDepthCase{ColourDepth::kTrue, 80, 25},
+                                         ScreenDepthCase{ColourDepth::k256, 80, 43},
+                                         ScreenDepthCase{ColourDepth::kAnsi16, 40, 25}));
 
 TEST(TerminalScreen, NothingChangedWritesNothing) {
   Console con;
