@@ -12,6 +12,8 @@ function(kx_node_test_program name folder)
   # installed version header are a native build's, tested there.
   list(FILTER sources EXCLUDE REGEX "/tests/console/(fonts|version)_test\\.cpp$")
   add_executable(${name} ${sources})
+  # As in the native build: eight test files to a unit, GoogleTest's templates made once.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PRIVATE ${ARGN} gtest gtest_main)
   target_include_directories(${name} PRIVATE ${KX_ROOT}/tests)
   target_compile_definitions(${name} PRIVATE KX_SOURCE_DIR="${KX_ROOT}")
