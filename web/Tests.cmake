@@ -40,3 +40,6 @@ set_tests_properties(web_recordings PROPERTIES TIMEOUT 300)
 # The site's server, as `scripts/web --serve` runs it, sent raw requests good and bad.
 add_test(NAME web_serve COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/serve_test.mjs)
 set_tests_properties(web_serve PROPERTIES TIMEOUT 120)
+# The page's controls: taps, pausing, the key help, the end, the layout beside the picture.
+add_test(NAME web_controls COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/controls_test.mjs)
+set_tests_properties(web_controls PROPERTIES TIMEOUT 300 ENVIRONMENT "KX_SITE=${KX_SITE}")

@@ -31,9 +31,14 @@ export async function openBrowser() {
   };
 }
 
-// A page whose every request away from 127.0.0.1 is refused and remembered.
+// A page whose every request away from 127.0.0.1 is refused and remembered; options.touch
+// makes it a phone's, with a touch screen as its only pointer.
 export async function openPage(browser, options = {}) {
-  const context = await browser.newContext({ viewport: options.viewport || { width: 800, height: 600 } });
+  const context = await browser.newContext({
+    viewport: options.viewport || { width: 800, height: 600 },
+    hasTouch: Boolean(options.touch),
+    isMobile: Boolean(options.touch),
+  });
   const page = await context.newPage();
   const foreign = [];
   const errors = [];
@@ -49,4 +54,9 @@ export async function openPage(browser, options = {}) {
   }
   page.setDefaultTimeout(60_000);
   return { page, context, foreign, errors };
+}
+
+// Waits until the page's title holds the given text, as it does once a scene has begun.
+export async function waitForTitle(page, part, timeout = 60_000) {
+  await page.waitForFunction((text) => document.title.includes(text), part, { timeout });
 }

@@ -39,6 +39,7 @@ void kx_page_title(const char* title);
 int kx_page_sample_rate();
 void kx_page_play(const float* samples, int count);
 void kx_page_report(double busy_ms, int frames_shown, int scene);
+// Tells the page the run has ended and returns when the viewer asks to play it again.
 void kx_page_ended(int code, const char* message);
 void kx_page_refuse(const char* message);
 }
@@ -261,15 +262,17 @@ int Run(int argc, char** argv) {
   PageView view;
   view.set_muted(options.mute);
   PageSession session(options, view);
-  con.SetHost(&session);
-  int code = 0;
-  std::string message;
-  do {
-    code = RunDemonstration(con, &message);
-  } while (options.loop && code == 0);
-  con.SetHost(nullptr);
-  kx_page_ended(code, message.c_str());
-  return code;
+  // Played again, the run goes on with the same console and clock, as a loop does.
+  for (;;) {
+    con.SetHost(&session);
+    int code = 0;
+    std::string message;
+    do {
+      code = RunDemonstration(con, &message);
+    } while (options.loop && code == 0);
+    con.SetHost(nullptr);
+    kx_page_ended(code, message.c_str());
+  }
 }
 
 }  // namespace

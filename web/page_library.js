@@ -23,6 +23,9 @@ mergeInto(LibraryManager.library, {
     KxPage.play(new Float32Array(HEAPF32.buffer, samples, count));
   },
   kx_page_report: function(busyMs, frames, scene) { KxPage.report(busyMs, frames, scene); },
-  kx_page_ended: function(code, message) { KxPage.ended(code, UTF8ToString(message)); },
+  kx_page_ended: function(code, message) {
+    var text = UTF8ToString(message);
+    return Asyncify.handleSleep(function(wakeUp) { KxPage.ended(code, text, wakeUp); });
+  },
   kx_page_refuse: function(message) { KxPage.refuse(UTF8ToString(message)); },
 });

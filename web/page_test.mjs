@@ -1,15 +1,17 @@
 // The web page in Debian's headless Chromium, served on 127.0.0.1: what it shows, the keys it
-// takes, the picture against the native program's, and that it needs no other network.
+// takes, the picture against the native program's, the sound, the loading and its failures,
+// and that it needs no other network.
 // KX_SITE names the site folder and KX_DEMO_BINARY the native program.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readdir, readFile, rm, stat } from 'node:fs/promises';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 
-import { openBrowser, openPage } from './browser.mjs';
+import { openBrowser, openPage, waitForTitle } from './browser.mjs';
 import { readPng } from './png.mjs';
 import { startServer } from './serve.mjs';
 
@@ -87,10 +89,6 @@ function sampleBack(stretched, width, height) {
   return { width, height, rgb };
 }
 
-async function waitForTitle(page, part) {
-  await page.waitForFunction((text) => document.title.includes(text), part, { timeout: kTimeout });
-}
-
 test('scene 1 shows the marquee at the border, and keys move on through the scenes', { timeout: 3 * kTimeout }, async () => {
   const { page, context, foreign, errors } = await openPage(chromium.browser);
   try {
@@ -143,9 +141,10 @@ async function nativePicture(dir) {
 test('scene 12 at its first key wait equals the native picture pixel for pixel', { timeout: 3 * kTimeout }, async () => {
   assert.ok(nativeDemo, 'KX_DEMO_BINARY must name the native program');
   const dir = await mkdtemp(join(tmpdir(), 'kx-web-dump-'));
-  // A window the 4:3 picture fills exactly, 1280 x 960, so the shown picture can be sampled.
+  // A window whose picture, beside the controls, is 1280 x 960, so the shown picture can be
+  // sampled.
   const { page, context, foreign } = await openPage(chromium.browser, {
-    pauseAtScriptedKey: true, viewport: { width: 1280, height: 960 } });
+    pauseAtScriptedKey: true, viewport: { width: 1440, height: 960 } });
   try {
     const expected = await nativePicture(dir);
     await page.goto(siteUrl + '?autoplay&mute&clock=12:00:00&scene=12');
@@ -164,8 +163,8 @@ test('scene 12 at its first key wait equals the native picture pixel for pixel',
     });
     assert.deepEqual(box, { width: 1280, height: 960 });
     const shot = join(dir, 'shown.png');
-    // The page's buttons and notices lie over the picture's corners: left out of the shot.
-    await page.locator('#screen').screenshot({ path: shot, style: '.chip { visibility: hidden; }' });
+    // Nothing of the page lies over the picture: the shot is the picture alone.
+    await page.locator('#screen').screenshot({ path: shot });
     const scaledBack = sampleBack(readPng(shot), expected.width, expected.height);
     assert.equal(differingPixels(scaledBack, expected), 0, 'the shown picture, scaled back, differs');
     assert.deepEqual(foreign, []);
@@ -192,20 +191,41 @@ test('the page plays with no network but 127.0.0.1 and loads only its three file
   }
 });
 
-test('the speaker sounds through Web Audio once the page has had a click', { timeout: 2 * kTimeout }, async () => {
+test('the sound button turns the speaker on, off and on again', { timeout: 2 * kTimeout }, async () => {
   const { page, context, errors } = await openPage(chromium.browser);
+  const sound = () => page.evaluate(() => {
+    const button = document.getElementById('sound');
+    return { label: button.textContent, pressed: button.getAttribute('aria-pressed'),
+             on: window.kxPage.sound, samples: window.kxPage.soundSamples,
+             frames: window.kxPage.frames };
+  });
   try {
+    // Scene 3's big letters sound, and its key wait at the end plays silence: every frame
+    // played queues samples.
     await page.goto(siteUrl + '?clock=12:00:00&scene=3');
     await waitForTitle(page, '3/19');
-    const prompt = () => page.evaluate(() => getComputedStyle(document.getElementById('sound')).display);
-    assert.notEqual(await prompt(), 'none', 'the "click for sound" prompt shows before a gesture');
-    assert.equal(await page.evaluate(() => window.kxPage.soundSamples), 0);
+    assert.deepEqual(await sound().then(({ label, pressed, on, samples }) => [label, pressed, on, samples]),
+                     ['sound off', 'false', false, 0], 'no sound before a gesture');
     await page.click('#sound');
-    assert.equal(await prompt(), 'none');
+    assert.deepEqual(await sound().then(({ label, pressed, on }) => [label, pressed, on]),
+                     ['sound on', 'true', true]);
     // The big letters' tone, at the synthesis' level: peaks near -12 dBFS, never clipped.
     await page.waitForFunction(() => window.kxPage.soundPeak > 0.1, null, { timeout: kTimeout });
     const peak = await page.evaluate(() => window.kxPage.soundPeak);
     assert.ok(peak < 0.3, `peak ${peak}`);
+    // Off: a second of frames goes by without a sample queued.
+    await page.click('#sound');
+    const off = await sound();
+    assert.deepEqual([off.label, off.pressed, off.on], ['sound off', 'false', false]);
+    await page.waitForFunction((n) => window.kxPage.frames >= n, off.frames + 70, { timeout: kTimeout });
+    assert.equal((await sound()).samples, off.samples, 'samples queued with the sound off');
+    // A key is no longer the gesture that turns it on: the viewer turned it off.
+    await page.keyboard.press('x');
+    await page.waitForFunction((n) => window.kxPage.frames >= n, off.frames + 140, { timeout: kTimeout });
+    assert.equal((await sound()).samples, off.samples, 'a key turned the sound on again');
+    await page.click('#sound');
+    await page.waitForFunction((n) => window.kxPage.soundSamples > n, off.samples, { timeout: kTimeout });
+    assert.equal((await sound()).label, 'sound on');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -251,5 +271,98 @@ test('a refused option is told in one line that stays on the screen', { timeout:
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
+  }
+});
+
+test('while the program loads, the page shows how much of it has come', { timeout: 2 * kTimeout }, async () => {
+  const { page, context, errors } = await openPage(chromium.browser);
+  try {
+    // 1.6 Mbit/s: the program's code takes seconds to come.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+                   { offline: false, latency: 20, downloadThroughput: 200_000, uploadThroughput: -1 });
+    const { size } = await stat(join(site, 'kelvorantix.wasm'));
+    const loaded = page.goto(siteUrl + '?mute&clock=12:00:00');
+    // Part of the code counted, in the notice and on the bar.
+    await page.waitForFunction((total) => {
+      const shown = /^Loading the demonstration: (\d+) of (\d+) KB$/.exec(
+          document.getElementById('notice').textContent);
+      const bar = document.getElementById('progress');
+      return shown && +shown[1] > 0 && +shown[1] < +shown[2] &&
+             +shown[2] === Math.round(total / 1024) && !bar.hidden && bar.max === total &&
+             bar.value > 0 && bar.value < total;
+    }, size, { timeout: kTimeout, polling: 50 });
+    await loaded;
+    await page.waitForFunction(() => window.kxPage.firstPictureMs !== null, null, { timeout: kTimeout });
+    const end = await page.evaluate(() => ({ loaded: window.kxPage.loaded, total: window.kxPage.total,
+                                             hidden: document.getElementById('status').hidden }));
+    assert.deepEqual(end, { loaded: size, total: size, hidden: true });
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// A site that sends the first part of the program's code and then drops the connection.
+async function startBrokenSite() {
+  const wasm = await readFile(join(site, 'kelvorantix.wasm'));
+  const server = createServer(async (request, response) => {
+    const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
+    if (name === 'kelvorantix.wasm') {
+      response.writeHead(200, { 'Content-Type': 'application/wasm', 'Content-Length': wasm.length });
+      response.write(wasm.subarray(0, wasm.length >> 2), () => response.socket.destroy());
+      return;
+    }
+    const body = await readFile(join(site, name)).catch(() => null);
+    response.writeHead(body ? 200 : 404, { 'Content-Type': name.endsWith('.js') ?
+        'text/javascript' : 'text/html' });
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+test('a failed load says in one line what failed and what to do', { timeout: 3 * kTimeout }, async () => {
+  const broken = await startBrokenSite();
+  const wasm = '**/kelvorantix.wasm';
+  const cases = [
+    ['the code is missing', wasm, (route) => route.fulfill({ status: 404, body: 'not found' }),
+     'Could not load kelvorantix.wasm (HTTP 404): reload the page; if that fails, the site is missing the file.'],
+    ['the site does not answer', wasm, (route) => route.abort('connectionrefused'),
+     'Could not load kelvorantix.wasm (no answer from the site): check the connection and reload the page.'],
+    ['the code is damaged', wasm,
+     (route) => route.fulfill({ status: 200, contentType: 'application/wasm', body: 'not a program' }),
+     'Could not start kelvorantix.wasm, which is damaged: reload the page; if that fails, the site needs building again.'],
+    ['the loader is missing', '**/kelvorantix.js', (route) => route.fulfill({ status: 404, body: '' }),
+     'Could not load kelvorantix.js: check the connection and reload the page.'],
+    ['the download breaks off', null, null,
+     'Could not load kelvorantix.wasm (the download broke off): check the connection and reload the page.'],
+  ];
+  try {
+    for (const [name, pattern, handler, message] of cases) {
+      const { page, context, foreign } = await openPage(chromium.browser,
+                                                        { viewport: { width: 1280, height: 800 } });
+      try {
+        if (pattern) await page.route(pattern, handler);
+        await page.goto((pattern ? siteUrl : broken.url) + '?clock=12:00:00');
+        await page.waitForFunction(() => window.kxPage.error !== null, null, { timeout: kTimeout });
+        const shown = await page.evaluate(() => {
+          const notice = document.getElementById('notice');
+          const visible = (id) => document.getElementById(id).checkVisibility();
+          return { error: window.kxPage.error, text: notice.textContent, notice: visible('notice'),
+                   lines: Math.round(notice.getBoundingClientRect().height /
+                                     parseFloat(getComputedStyle(notice).lineHeight)),
+                   sound: visible('sound'), pause: visible('pause'), progress: visible('progress') };
+        });
+        assert.deepEqual(shown, { error: message, text: message, notice: true, lines: 1, sound: false,
+                                  pause: false, progress: false }, name);
+        assert.deepEqual(foreign, [], name);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    broken.server.close();
   }
 });
