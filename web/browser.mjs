@@ -32,12 +32,14 @@ export async function openBrowser() {
 }
 
 // A page whose every request away from 127.0.0.1 is refused and remembered; options.touch
-// makes it a phone's, with a touch screen as its only pointer.
+// makes it a phone's, with a touch screen as its only pointer, and options.javaScript false
+// turns scripts off.
 export async function openPage(browser, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || { width: 800, height: 600 },
     hasTouch: Boolean(options.touch),
     isMobile: Boolean(options.touch),
+    javaScriptEnabled: options.javaScript !== false,
   });
   const page = await context.newPage();
   const foreign = [];

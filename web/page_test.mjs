@@ -186,6 +186,30 @@ test('the page plays with no network but 127.0.0.1 and loads only its three file
     assert.deepEqual(loaded.sort(), ['/', '/kelvorantix.js', '/kelvorantix.wasm']);
     const files = (await readdir(site)).sort();
     assert.deepEqual(files, ['index.html', 'kelvorantix.js', 'kelvorantix.wasm']);
+    // Its icon is a picture inside the page; a search result has its description.
+    const head = await page.evaluate(async () => {
+      const icon = new Image();
+      icon.src = document.querySelector('link[rel=icon]').href;
+      await icon.decode();
+      return { icon: icon.naturalWidth > 0 && icon.src.startsWith('data:image/svg+xml,'),
+               description: document.querySelector('meta[name=description]').content };
+    });
+    assert.equal(head.icon, true);
+    assert.match(head.description, /23 text-screen effects .* 19 scenes/);
+  } finally {
+    await context.close();
+  }
+});
+
+test('without JavaScript the page says what it needs', { timeout: kTimeout }, async () => {
+  const { page, context } = await openPage(chromium.browser, { javaScript: false });
+  try {
+    await page.goto(siteUrl);
+    // That line alone: no controls and no loading that never ends.
+    const shown = await page.evaluate(() => Array.from(document.querySelectorAll('p, button, #notice'))
+        .filter((element) => element.checkVisibility()).map((element) => element.textContent));
+    assert.deepEqual(shown, ['The demonstration is a program for the browser: allow JavaScript ' +
+                             'for this page and reload it.']);
   } finally {
     await context.close();
   }
