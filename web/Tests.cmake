@@ -34,12 +34,12 @@ kx_node_test_program(demo_tests demo kx_core)
 find_program(KX_NODE NAMES node nodejs REQUIRED)
 add_test(NAME web_page COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/page_test.mjs)
 set_tests_properties(web_page PROPERTIES TIMEOUT 300 ENVIRONMENT "KX_SITE=${KX_SITE}")
+# The page's controls: taps, pausing, the key help, the end, the layout beside the picture.
+add_test(NAME web_controls COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/controls_test.mjs)
+set_tests_properties(web_controls PROPERTIES TIMEOUT 300 ENVIRONMENT "KX_SITE=${KX_SITE}")
 # The native program's video recordings, played in the same browser.
 add_test(NAME web_recordings COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/recordings_test.mjs)
 set_tests_properties(web_recordings PROPERTIES TIMEOUT 300)
 # The site's server, as `scripts/web --serve` runs it, sent raw requests good and bad.
 add_test(NAME web_serve COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/serve_test.mjs)
 set_tests_properties(web_serve PROPERTIES TIMEOUT 120)
-# The page's controls: taps, pausing, the key help, the end, the layout beside the picture.
-add_test(NAME web_controls COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/controls_test.mjs)
-set_tests_properties(web_controls PROPERTIES TIMEOUT 300 ENVIRONMENT "KX_SITE=${KX_SITE}")
