@@ -69,6 +69,19 @@ test('on a phone, taps on the picture are keys through the first three scenes, a
   }
 });
 
+test('on a phone, the Esc button leaves the scrolling text windows of scene 14', { timeout: 3 * kTimeout }, async () => {
+  const { page, context, errors } = await openPage(chromium.browser, { touch: true, viewport: kPhone });
+  try {
+    await page.goto(siteUrl + '?mute&clock=12:00:00&scene=14');
+    await waitForTitle(page, '14/19');
+    // Only Esc ends each of the three windows; the scene after them names itself.
+    await pressUntil(page, () => page.tap('[data-key="Esc"]'), '15/19');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // Every control the page shows lies outside the picture and inside the window, and the
 // picture keeps its 4:3 shape at the largest size they leave it.
 test('the controls lie beside the picture, never over it, in windows of every shape', { timeout: 3 * kTimeout }, async () => {
