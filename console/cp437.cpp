@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/shown_text.h"
+
 namespace kx {
 
 namespace {
@@ -25,6 +27,17 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
+// The one line that names a character the conversion refuses, shown escaped where it could
+// act on the terminal.
+std::string RefusedCharacter(std::string_view bytes, char32_t cp, int character) {
+  const std::string place = " at character " + std::to_string(character);
+  if (cp == kNotUtf8) {
+    return "byte " + ShownText(bytes.substr(0, 1)) + place + " is not UTF-8";
+  }
+  return CodePointName(cp) + " '" + ShownText(bytes) + "'" + place +
+         " has no code page 437 glyph";
+}
+
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t code) {
@@ -44,17 +57,39 @@ std::optional<uint8_t> UnicodeToCp437(char32_t code_point) {
   return std::nullopt;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+std::optional<std::string> Utf8ToCp437(std::string_view utf8, Unmapped unmapped,
+                                       std::string* error) {
+  std::string out;
+  out.reserve(utf8.size());
+  int character = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t start = at;
+    const char32_t cp = NextUtf8(utf8, at);
+    ++character;
+    if (cp < 0x20 || cp == 0x7F) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    const std::optional<uint8_t> code = cp == kNotUtf8 ? std::nullopt : UnicodeToCp437(cp);
+    if (code) {
+      out += static_cast<char>(*code);
+      continue;
+    }
+    if (unmapped == Unmapped::kReplace) {
+      out += '?';
+      continue;
+    }
+    if (error) *error = RefusedCharacter(utf8.substr(start, at - start), cp, character);
+    return std::nullopt;
   }
+  return out;
+}
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (const char byte : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(byte)));
+  return out;
 }
 
 }  // namespace kx

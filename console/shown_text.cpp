@@ -1,38 +1,17 @@
 #include "console/shown_text.h"
 
+#include "console/utf8.h"
+
 namespace kx {
 
 namespace {
 
 // The length of the UTF-8 sequence of a printable character that starts text, or 0.
 std::size_t PrintableUtf8(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[i]); };
-  const uint8_t lead = byte(0);
-  if (lead >= 0x20 && lead < 0x7F) return 1;
   std::size_t length = 0;
-  uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i) & 0x3F);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool c1 = code >= 0x80 && code < 0xA0;
-  const bool surrogate = code >= 0xD800 && code < 0xE000;
-  if (overlong || c1 || surrogate || code > 0x10FFFF) return 0;
-  return length;
+  const char32_t code = NextUtf8(text, length);
+  const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+  return code == kNotUtf8 || control ? 0 : length;
 }
 
 }  // namespace

@@ -1,41 +1,86 @@
 // The routines for C++ callers: each takes the console and one options struct, filled with
 // designated initializers, for example
 //
-//   kx::CenterPrint(con, {.text = "Hello", .fore = 14, .back = 1, .row = 12});
+//   kx::CenterPrint(con, {.text = "Hello — café", .fore = 14, .back = 1, .row = 12});
 //
 // Every field has a default (empty texts and lists included, so that -Wextra has nothing to
 // say about the fields a call leaves out), so a call names only what it changes. The options are
 // taken by value: the routine works on copies and nothing of the caller's is cleared. Underneath,
 // each call hands the copies to the by-reference routine of the same name in effects/effects.h, so
-// both faces behave alike in everything else (the screen, the colours at return, the errors).
+// both faces behave alike in everything else (the screen, the colours at return).
+//
+// Texts are UTF-8, converted to the PC's code page 437 (console/cp437.h) before the routine
+// sees them: a character the code page has no glyph for is refused, or with
+// `.unmapped = kx::Unmapped::kReplace` shown as '?'. The by-reference routines take code page
+// 437 bytes as they are.
 //
 // Rows and columns count from 1. Areas are given by their top, left, bottom and right rows and
 // columns, inclusive; the default area is the whole 80 x 25 text screen. A colour code (clr)
 // is foreground * 16 + background. Pauses are seconds of the machine's clock; 0 is no wait.
-// A number outside -32768 to 32767 is refused with FatalError.
+//
+// A value the routine cannot take is refused before anything is drawn, with FatalError
+// naming the routine and the field: a row or column off the screen ("TextBox: bottom 30 is
+// outside rows 1 to 25"), an enumerator that names no variant, a text the code page cannot
+// show, a number outside -32768 to 32767.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "../console/cp437.h"
 #include "effects.h"
 
 namespace kx {
 
+// ---- Variants ----
+
+enum class Mode {
+  kText,      // sets both colours
+  kGraphics,  // in a graphics mode: the foreground only
+};
+enum class Axis {
+  kRow,     // along a row
+  kColumn,  // down a column, one character below the other
+};
+enum class Direction { kUp, kDown, kLeft, kRight };
+enum class Turn { kClockwise, kAnticlockwise };
+enum class Border {
+  kSingle,     // single lines
+  kDouble,     // double lines
+  kBlock,      // full blocks
+  kAsterisks,  // '*'
+  kDollars,    // '$'
+  kBlank,      // spaces in the frame colours
+};
+enum class Corner { kNorthWest, kSouthWest, kNorthEast, kSouthEast };
+enum class Edge { kTop, kBottom };
+enum class BoxRow {
+  kFirst,   // the interior's first row
+  kSecond,  // the row below it, a blank row under the frame
+};
+enum class Align { kCentre, kLeft };
+enum class Clearing {
+  kUp,    // the area scrolls up
+  kDown,  // the area scrolls down
+  kOut,   // split in two halves that move away from the middle row
+  kIn,    // split in two halves that move towards the middle row
+};
+
 // ---- Lettering ----
 
 struct CenterPrintOptions {
-  std::string mode = "T";       // "T" text (sets both colours), "G" graphics (foreground only)
-  std::string direction = "H";  // "H" centred along a row, "V" down a column
+  Mode mode = Mode::kText;
+  Axis direction = Axis::kRow;  // centred along a row, or down a column
   std::string text{};
   int fore = 7;
   int back = 0;
-  int row = 1;  // the row for "H"; the column for "V"
+  int row = 1;  // the row for Axis::kRow; the column for Axis::kColumn
+  Unmapped unmapped = Unmapped::kRefuse;
 };
 void CenterPrint(Console& con, const CenterPrintOptions& options);
 
 struct TeleTypeOptions {
-  std::string mode = "T";  // "T" text, "G" graphics (foreground only)
+  Mode mode = Mode::kText;
   std::string text{};
   int fore = 7;
   int back = 0;
@@ -44,31 +89,33 @@ struct TeleTypeOptions {
   int row_step = 0;  // added to the row after each character
   int column_step = 1;
   double pause = 0;  // after each character
+  Unmapped unmapped = Unmapped::kRefuse;
 };
 void TeleType(Console& con, const TeleTypeOptions& options);
 
 struct ShootLetterOptions {
-  std::string direction = "D";  // letters fly "D" down, "U" up, "L" left or "R" right
+  Direction direction = Direction::kDown;  // the way the letters fly
   std::string text{};
   int fore = 7;
-  int from_row = 3;     // where every flight starts (the row of every flight for "L" and "R")
-  int to_row = 12;      // where the letters land ("D" and "U")
-  int from_column = 1;  // the first letter's column ("D", "U"); every flight's start ("L", "R")
-  int to_column = 1;    // the reference column of the landing letters ("L", "R")
+  int from_row = 3;     // where every flight starts (the row of every flight left or right)
+  int to_row = 12;      // where the letters land (down and up)
+  int from_column = 1;  // the first letter's column (down, up); every flight's start (left, right)
+  int to_column = 1;    // the reference column of the landing letters (left, right)
   int spacing = 0;      // blank columns between neighbouring letters
   double pause = 0;     // after each step of a flight
+  Unmapped unmapped = Unmapped::kRefuse;
 };
 void ShootLetter(Console& con, const ShootLetterOptions& options);
 
 struct FillItOptions {
-  std::string mode = "T";         // "T" text, "G" graphics (foreground only)
-  std::string random_back = "N";  // with "T": "Y" random backgrounds, "N" black
+  Mode mode = Mode::kText;
+  bool random_back = false;  // with Mode::kText: random backgrounds, not black
 };
 void FillIt(Console& con, const FillItOptions& options);
 
 // Runs the lights until a key is pressed.
 struct MarqueeOptions {
-  std::string direction = "R";  // "R" clockwise, "L" anticlockwise
+  Turn direction = Turn::kClockwise;
   int fore = 14;
   int back = 0;
   int top = 1;
@@ -79,12 +126,13 @@ struct MarqueeOptions {
 void Marquee(Console& con, const MarqueeOptions& options);
 
 struct ColorPrintOptions {
-  std::string direction = "H";  // "H" along the row, "V" one character below the other
+  Axis direction = Axis::kRow;
   std::string text{};
   int fore = 7;
   int back = 0;
   int row = 1;
   int column = 1;
+  Unmapped unmapped = Unmapped::kRefuse;
 };
 void ColorPrint(Console& con, const ColorPrintOptions& options);
 
@@ -96,6 +144,7 @@ struct BlinkItOptions {
   int row = 1;
   int column = 1;
   double pause = 0.5;  // between shown and hidden
+  Unmapped unmapped = Unmapped::kRefuse;
 };
 void BlinkIt(Console& con, const BlinkItOptions& options);
 
@@ -110,6 +159,7 @@ struct BigFontOptions {
   int y_size = 2;   // each glyph row is y_size + 1 pixels high
   int spacing = 4;  // pixels between letters
   int y_step = 0;   // added to y after each letter
+  Unmapped unmapped = Unmapped::kRefuse;
 };
 void BigFont(Console& con, const BigFontOptions& options);
 
@@ -120,14 +170,15 @@ struct TextBoxOptions {
   int left = 1;
   int bottom = 25;
   int right = 80;
-  std::string border = "S";       // "S" single, "D" double, "B" block, "A" asterisks, "M", "N"
-  int clr = 7 * 16;               // frame colours
-  int panel_back = 0;             // the interior's background
-  int shadow_no = 0;              // 0 none, else the shadow style
-  std::string shadow_pos = "SE";  // "NW", "SW", "NE" or "SE"
-  std::string title{};            // "" no title
-  std::string title_pos = "T";    // "T" top edge, "B" bottom edge
+  Border border = Border::kSingle;
+  int clr = 7 * 16;                      // frame colours
+  int panel_back = 0;                    // the interior's background
+  int shadow_no = 0;                     // 0 none, else the shadow style 1 to 3
+  Corner shadow_pos = Corner::kSouthEast;  // the corner the shadow falls towards
+  std::string title{};                   // "" no title
+  Edge title_pos = Edge::kTop;           // the edge the title sits on
   int title_clr = 15 * 16;
+  Unmapped unmapped = Unmapped::kRefuse;
 };
 void TextBox(Console& con, const TextBoxOptions& options);
 
@@ -136,8 +187,8 @@ struct BoxShadowOptions {
   int left = 1;
   int bottom = 25;
   int right = 80;
-  int shadow_no = 1;
-  std::string shadow_pos = "SE";
+  int shadow_no = 1;  // the shadow style 1 to 3
+  Corner shadow_pos = Corner::kSouthEast;
   int in_rows = 23;     // the box's interior rows
   int in_columns = 78;  // the box's interior columns
 };
@@ -152,8 +203,10 @@ struct BoxTextOptions {
   int left = 1;
   int bottom = 25;
   int right = 80;
-  std::string text_pos = "FC";  // first ("F") or second ("S") interior row; centred or left
+  BoxRow text_row = BoxRow::kFirst;  // where the first line goes
+  Align align = Align::kCentre;
   std::vector<BoxLine> lines{};
+  Unmapped unmapped = Unmapped::kRefuse;
 };
 void BoxText(Console& con, const BoxTextOptions& options);
 
@@ -179,13 +232,14 @@ struct ScrollTextWindowOptions {
   int left = 1;
   int bottom = 25;
   int right = 80;
+  Unmapped unmapped = Unmapped::kRefuse;
 };
 void ScrollTextWindow(Console& con, const ScrollTextWindowOptions& options);
 
 // ---- Screen transitions ----
 
 struct OpenWindowOptions {
-  std::string direction = "U";  // scrolls "U" up or "D" down
+  Direction direction = Direction::kUp;  // up or down: the way the area scrolls
   int lines = 1;                // lines per scroll, 0 blanks at once
   int top = 1;
   int left = 1;
@@ -196,8 +250,7 @@ struct OpenWindowOptions {
 void OpenWindow(Console& con, const OpenWindowOptions& options);
 
 struct ScrollClearOptions {
-  int kind = 1;                 // 1 one area, 2 split in two
-  std::string direction = "U";  // kind 1: "U" or "D"; kind 2: "O" out or "I" in
+  Clearing direction = Clearing::kUp;
   int lines = 1;
   int top = 1;
   int left = 1;
@@ -230,7 +283,7 @@ struct FadeOutOptions {
 void FadeOut(Console& con, const FadeOutOptions& options);
 
 struct SlideClearOptions {
-  std::string direction = "L";  // "L" or "R"
+  Direction direction = Direction::kLeft;  // left or right
   int top = 1;
   int left = 1;
   int bottom = 25;
@@ -240,12 +293,12 @@ struct SlideClearOptions {
 void SlideClear(Console& con, const SlideClearOptions& options);
 
 struct MoveTextOptions {
-  std::string direction = "L";  // "L", "R", "U" or "D"
+  Direction direction = Direction::kLeft;
   int top = 1;
   int left = 1;
   int bottom = 25;
   int right = 80;
-  int steps = 1;  // one-column moves for "L" and "R"
+  int steps = 1;  // one-column moves left or right
   double pause = 0;
 };
 void MoveText(Console& con, const MoveTextOptions& options);
@@ -258,6 +311,7 @@ struct ScrollMessageOptions {
   int column = 1;
   int width = 80;
   double pause = 0.05;  // after every step
+  Unmapped unmapped = Unmapped::kRefuse;
 };
 void ScrollMessage(Console& con, const ScrollMessageOptions& options);
 

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
                     .left = 15,
                     .bottom = 17,
                     .right = 65,
-                    .border = "D",
+                    .border = kx::Border::kDouble,
                     .clr = 15 * 16 + 1,
                     .panel_back = 1,
                     .shadow_no = 1,

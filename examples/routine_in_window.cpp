@@ -20,7 +20,7 @@ int main() {
   con.SetHost(view.get());
   int code = 0;
   try {
-    kx::ShootLetter(con, {.direction = "U",
+    kx::ShootLetter(con, {.direction = kx::Direction::kUp,
                           .text = "KELVORANTIX",
                           .fore = 14,
                           .from_row = 23,

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/cp437.h"
 #include "effects/options.h"
 
 namespace kx::fx {
 
 namespace {
+
+// The stage's lines are code page 437, one byte a cell, so that their lengths measure the
+// screen; the options face takes UTF-8, so each goes back through Cp437ToUtf8 on its way to
+// a routine, and comes out the same bytes.
 
 // ---------------------------------------------------------------- where the text goes
 
@@ -162,9 +167,10 @@ void LinesInFrame(Console& con, const Stage& s, const Frame& f) {
                       .left = f.left,
                       .bottom = f.bottom,
                       .right = f.right,
-                      .text_pos = centred ? "SC" : "SL"};
+                      .text_row = BoxRow::kSecond,
+                      .align = centred ? Align::kCentre : Align::kLeft};
   for (const std::string& line : s.lines) {
-    text.lines.push_back({.clr = centred.value_or(s.fore * 16 + s.back), .text = line});
+    text.lines.push_back({.clr = centred.value_or(s.fore * 16 + s.back), .text = Cp437ToUtf8(line)});
   }
   BoxText(con, text);
 }
@@ -174,16 +180,16 @@ void DrawFrame(Console& con, const Stage& s, const Frame& f, int shadow) {
                 .left = f.left,
                 .bottom = f.bottom,
                 .right = f.right,
-                .border = "D",
+                .border = Border::kDouble,
                 .clr = s.fore * 16 + s.back,
                 .panel_back = s.back,
                 .shadow_no = shadow,
-                .shadow_pos = "SE"});
+                .shadow_pos = Corner::kSouthEast});
 }
 
 void PrintCentred(Console& con, const Stage& s) {
   for (int i = 0; i < LineCount(s); ++i) {
-    CenterPrint(con, {.text = s.lines[static_cast<std::size_t>(i)],
+    CenterPrint(con, {.text = Cp437ToUtf8(s.lines[static_cast<std::size_t>(i)]),
                       .fore = s.fore,
                       .back = s.back,
                       .row = Row(s, i)});
@@ -202,7 +208,7 @@ void PlayTeletype(Console& con, const Stage& s) {
   for (int i = 0; i < LineCount(s); ++i) {
     const std::string& line = s.lines[static_cast<std::size_t>(i)];
     if (line.empty()) continue;
-    TeleType(con, {.text = line,
+    TeleType(con, {.text = Cp437ToUtf8(line),
                    .fore = s.fore,
                    .back = s.back,
                    .row = Row(s, i),
@@ -222,8 +228,8 @@ void PlayShoot(Console& con, const Stage& s) {
   for (int i = LineCount(s) - 1; i >= 0; --i) {
     const std::string& line = s.lines[static_cast<std::size_t>(i)];
     con.SetColors(s.fore, s.back);  // the routine sets the foreground only
-    ShootLetter(con, {.direction = "D",
-                      .text = line,
+    ShootLetter(con, {.direction = Direction::kDown,
+                      .text = Cp437ToUtf8(line),
                       .fore = s.fore,
                       .from_row = 3,
                       .to_row = Row(s, i),
@@ -240,7 +246,7 @@ void PlayBigFont(Console& con, const Stage& s) {
   for (int i = 0; i < LineCount(s); ++i) {
     const std::string& line = s.lines[static_cast<std::size_t>(i)];
     const int width = static_cast<int>(line.size()) * 2 * kGlyphPixels * size.x_size;
-    BigFont(con, {.text = line,
+    BigFont(con, {.text = Cp437ToUtf8(line),
                   .fore = s.fore,
                   .edge = s.back == s.fore ? 0 : s.back,
                   .x = (kPixelWidth - width) / 2,
@@ -255,7 +261,7 @@ void PlayMarquee(Console& con, const Stage& s) {
   TextScreen(con, s);
   PrintCentred(con, s);
   const Frame f = FrameAround(s, 1, 2);
-  Marquee(con, {.direction = "R",
+  Marquee(con, {.direction = Turn::kClockwise,
                 .fore = s.fore,
                 .back = s.back,
                 .top = f.top,
@@ -325,7 +331,7 @@ std::optional<std::string> FitsTicker(const Stage& s) {
 
 void PlayTicker(Console& con, const Stage& s) {
   TextScreen(con, s);
-  ScrollMessage(con, {.message = TickerMessage(s),
+  ScrollMessage(con, {.message = Cp437ToUtf8(TickerMessage(s)),
                       .fore = s.fore,
                       .row = s.rows / 2 + 1,
                       .column = 1,
@@ -367,7 +373,7 @@ void PlayCredits(Console& con, const Stage& s) {
 
 void PlayFill(Console& con, const Stage& s) {
   TextScreen(con, s);
-  FillIt(con, {.random_back = "Y"});
+  FillIt(con, {.random_back = true});
   const Frame f = FrameAround(s, 1, 2);
   DrawFrame(con, s, f, 0);
   LinesInFrame(con, s, f);
@@ -379,7 +385,7 @@ void PlayFade(Console& con, const Stage& s) {
   for (int i = 0; i < LineCount(s); ++i) {
     const std::string& line = s.lines[static_cast<std::size_t>(i)];
     if (line.empty()) continue;
-    ColorPrint(con, {.text = line,
+    ColorPrint(con, {.text = Cp437ToUtf8(line),
                      .fore = s.fore,
                      .back = s.back,
                      .row = Row(grid, i),
@@ -393,7 +399,7 @@ void PlayFade(Console& con, const Stage& s) {
 // appears in a box there.
 void PlayOpen(Console& con, const Stage& s) {
   TextScreen(con, s);
-  FillIt(con, {.random_back = "N"});
+  FillIt(con, {.random_back = false});
   const Frame f = FrameAround(s, 1, 2);
   OpenWindow(con,
              {.top = f.top, .left = f.left, .bottom = f.bottom, .right = f.right, .pause = 0.03});
@@ -410,7 +416,7 @@ void PlaySlide(Console& con, const Stage& s) {
                      static_cast<int16_t>(CentredColumn(s, line) - LeftColumn(s) + 1));
     con.PutText(line);
   }
-  MoveText(con, {.direction = "R",
+  MoveText(con, {.direction = Direction::kRight,
                  .top = TopRow(s),
                  .left = 1,
                  .bottom = TopRow(s) + LineCount(s) - 1,

@@ -40,13 +40,6 @@ bool Is(const char* text, std::string_view value) {
   return text != nullptr && value == text;
 }
 
-std::size_t Utf8Length(char32_t ch) {
-  if (ch < 0x80) return 1;
-  if (ch < 0x800) return 2;
-  if (ch < 0x10000) return 3;
-  return 4;
-}
-
 // Which way a box-drawing character reaches the right edge of its cell: 0 not, 1 single,
 // 2 double. Indexed from code 0xB3.
 constexpr std::string_view kRightArm = "0000000000000111111212222222212112211201";

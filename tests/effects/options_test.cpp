@@ -105,7 +105,7 @@ std::vector<FaceCase> Cases() {
          ShootLetter(con, d, t, f, fr, tr, fc, tc, s, p);
        },
        [](Console& con) {
-         ShootLetter(con, {.direction = "L",
+         ShootLetter(con, {.direction = Direction::kLeft,
                            .text = "SHOT",
                            .fore = 12,
                            .from_row = 10,
@@ -120,7 +120,7 @@ std::vector<FaceCase> Cases() {
          std::string m = "T", r = "Y";
          FillIt(con, m, r);
        },
-       [](Console& con) { FillIt(con, {.random_back = "Y"}); }},
+       [](Console& con) { FillIt(con, {.random_back = true}); }},
       {"Marquee", 0,
        [](Console& con) {
          std::string d = "L";
@@ -128,7 +128,7 @@ std::vector<FaceCase> Cases() {
          Marquee(con, d, f, b, t, l, bo, r);
        },
        [](Console& con) {
-         Marquee(con, {.direction = "L", .top = 3, .left = 5, .bottom = 20, .right = 70});
+         Marquee(con, {.direction = Turn::kAnticlockwise, .top = 3, .left = 5, .bottom = 20, .right = 70});
        }},
       {"ColorPrint", 9,
        [](Console& con) {
@@ -138,7 +138,7 @@ std::vector<FaceCase> Cases() {
        },
        [](Console& con) {
          ColorPrint(
-             con, {.direction = "V", .text = "Down", .fore = 13, .back = 2, .row = 4, .column = 9});
+             con, {.direction = Axis::kColumn, .text = "Down", .fore = 13, .back = 2, .row = 4, .column = 9});
        }},
       {"BlinkIt", 9,
        [](Console& con) {
@@ -172,12 +172,12 @@ std::vector<FaceCase> Cases() {
                        .left = 10,
                        .bottom = 15,
                        .right = 60,
-                       .border = "D",
+                       .border = Border::kDouble,
                        .clr = 0x1F,
                        .panel_back = 1,
                        .shadow_no = 2,
                        .title = "Title",
-                       .title_pos = "B",
+                       .title_pos = Edge::kBottom,
                        .title_clr = 0x4E});
        }},
       {"BoxShadow", 0,
@@ -192,7 +192,7 @@ std::vector<FaceCase> Cases() {
                          .bottom = 15,
                          .right = 60,
                          .shadow_no = 3,
-                         .shadow_pos = "NW",
+                         .shadow_pos = Corner::kNorthWest,
                          .in_rows = 9,
                          .in_columns = 49});
        }},
@@ -213,7 +213,8 @@ std::vector<FaceCase> Cases() {
                        .left = 10,
                        .bottom = 15,
                        .right = 60,
-                       .text_pos = "SL",
+                       .text_row = BoxRow::kSecond,
+                       .align = Align::kLeft,
                        .lines = {{0x1E, "first"}, {0x4F, "second"}}});
        }},
       {"SaveAndRestoreTextArea", 0,
@@ -255,7 +256,7 @@ std::vector<FaceCase> Cases() {
        [](Console& con) {
          OpenWindow(
              con,
-             {.direction = "D", .top = 2, .left = 2, .bottom = 20, .right = 50, .pause = 0.02});
+             {.direction = Direction::kDown, .top = 2, .left = 2, .bottom = 20, .right = 50, .pause = 0.02});
        }},
       {"ScrollClear", 0,
        [](Console& con) {
@@ -264,7 +265,7 @@ std::vector<FaceCase> Cases() {
          float p = 0;
          ScrollClear(con, k, d, n, t, l, b, r, p);
        },
-       [](Console& con) { ScrollClear(con, {.kind = 2, .direction = "O"}); }},
+       [](Console& con) { ScrollClear(con, {.direction = Clearing::kOut}); }},
       {"SplitClear", 0,
        [](Console& con) {
          int16_t t = 2, b = 24, l1 = 2, r1 = 40, l2 = 41, r2 = 79, l3 = 1, r3 = 1, l4 = 80, r4 = 80;
@@ -297,7 +298,7 @@ std::vector<FaceCase> Cases() {
          float p = 0;
          SlideClear(con, d, t, l, b, r, p);
        },
-       [](Console& con) { SlideClear(con, {.direction = "R", .top = 3, .bottom = 10}); }},
+       [](Console& con) { SlideClear(con, {.direction = Direction::kRight, .top = 3, .bottom = 10}); }},
       {"MoveText", 0,
        [](Console& con) {
          std::string d = "U";
@@ -308,7 +309,7 @@ std::vector<FaceCase> Cases() {
        [](Console& con) {
          MoveText(
              con,
-             {.direction = "U", .top = 5, .left = 3, .bottom = 12, .right = 40, .pause = 0.01});
+             {.direction = Direction::kUp, .top = 5, .left = 3, .bottom = 12, .right = 40, .pause = 0.01});
        }},
       {"ScrollMessage", 0,
        [](Console& con) {
@@ -342,7 +343,7 @@ TEST(OptionsFace, CallerValuesSurviveAndServeAgain) {
                            .left = 6,
                            .bottom = 12,
                            .right = 50,
-                           .border = "D",
+                           .border = Border::kDouble,
                            .shadow_no = 1,
                            .title = "Again"};
   TextBoxOptions copy = box;
@@ -351,10 +352,10 @@ TEST(OptionsFace, CallerValuesSurviveAndServeAgain) {
   TextBox(twice, copy);
   TextBox(twice, copy);
   EXPECT_EQ(once.video_memory(), twice.video_memory());
-  EXPECT_EQ(copy.border, "D");
+  EXPECT_EQ(copy.border, Border::kDouble);
   EXPECT_EQ(copy.title, "Again");
   EXPECT_EQ(copy.shadow_no, 1);
-  EXPECT_EQ(copy.shadow_pos, "SE");
+  EXPECT_EQ(copy.shadow_pos, Corner::kSouthEast);
 }
 
 // With only what the routine cannot guess (its text), every call works on the screen its
@@ -434,15 +435,104 @@ INSTANTIATE_TEST_SUITE_P(Waits, DelayFace,
                                            DelayCase{"across_midnight", 86399.5, 2.0, 1.9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OptionsFace, RefusesNumbersBeyondSixteenBits) {
-  Console con = Prepared(0);
+struct RefusalCase {
+  std::string name;
+  std::function<void(Console&)> call;
+  std::string where;  // what the refusal names, after the error's own name
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OptionsRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+// A value the routine cannot take is refused before anything is drawn or any time passes,
+// naming the routine, the field and what it may be.
+TEST_P(OptionsRefusal, NamesTheRoutineAndTheFieldAndDrawsNothing) {
+  const RefusalCase& c = GetParam();
+  Console con = Prepared(0), untouched = Prepared(0);
   try {
-    CenterPrint(con, {.text = "x", .row = 70000});
+    c.call(con);
     FAIL() << "no error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.kind(), FatalKind::kIllegalFunctionCall);
-    EXPECT_EQ(error.where(), "CenterPrint row 70000 (-32768 to 32767)");
+    EXPECT_EQ(error.where(), c.where);
   }
+  ExpectSameMachine(con, untouched);
+}
+
+template <class Enum>
+Enum Bad(int value) {
+  return static_cast<Enum>(value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OptionsRefusal,
+    ::testing::Values(
+        RefusalCase{"RowBelowTheScreen",
+                    [](Console& c) { TextBox(c, {.top = 5, .bottom = 30}); },
+                    "TextBox: bottom 30 is outside rows 1 to 25"},
+        RefusalCase{"ColumnZero", [](Console& c) { ColorPrint(c, {.text = "x", .column = 0}); },
+                    "ColorPrint: column 0 is outside columns 1 to 80"},
+        RefusalCase{"CentredDownAColumnPastTheLast",
+                    [](Console& c) {
+                      CenterPrint(c, {.direction = Axis::kColumn, .text = "x", .row = 81});
+                    },
+                    "CenterPrint: row 81 is outside columns 1 to 80"},
+        RefusalCase{"LandingRowOfAFlightDown",
+                    [](Console& c) { ShootLetter(c, {.text = "x", .to_row = 26}); },
+                    "ShootLetter: to_row 26 is outside rows 1 to 25"},
+        RefusalCase{"SplitStrip", [](Console& c) { SplitClear(c, {.right4 = 81}); },
+                    "SplitClear: right4 81 is outside columns 1 to 80"},
+        RefusalCase{"Slot", [](Console& c) { RestoreTextArea(c, {.slot = 7}); },
+                    "RestoreTextArea: slot 7 is outside 0 to 6"},
+        RefusalCase{"BeyondSixteenBits",
+                    [](Console& c) { CenterPrint(c, {.text = "x", .fore = 70000}); },
+                    "CenterPrint: fore 70000 is outside -32768 to 32767"},
+        RefusalCase{"BorderNamingNoVariant",
+                    [](Console& c) { TextBox(c, {.border = Bad<Border>(9)}); },
+                    "TextBox: border 9 is not one of single, double, block, asterisks, "
+                    "dollars or blank"},
+        RefusalCase{"NegativeCorner",
+                    [](Console& c) { BoxShadow(c, {.shadow_pos = Bad<Corner>(-1)}); },
+                    "BoxShadow: shadow_pos -1 is not one of north-west, south-west, "
+                    "north-east or south-east"},
+        RefusalCase{"ModeNamingNoVariant",
+                    [](Console& c) { FillIt(c, {.mode = Bad<Mode>(2)}); },
+                    "FillIt: mode 2 is not text or graphics"},
+        RefusalCase{"SidewaysWindow",
+                    [](Console& c) { OpenWindow(c, {.direction = Direction::kLeft}); },
+                    "OpenWindow: direction left is not up or down"},
+        RefusalCase{"SlideUp", [](Console& c) { SlideClear(c, {.direction = Direction::kUp}); },
+                    "SlideClear: direction up is not left or right"},
+        RefusalCase{"TextWithoutAGlyph",
+                    [](Console& c) { CenterPrint(c, {.text = "tool \u2014 caf\u00e9"}); },
+                    "CenterPrint: text: U+2014 '\u2014' at character 6 has no code page 437 "
+                    "glyph (.unmapped = kx::Unmapped::kReplace shows '?')"},
+        RefusalCase{"LineNotUtf8",
+                    [](Console& c) { BoxText(c, {.lines = {{.text = "ok"}, {.text = "a\xff"}}}); },
+                    "BoxText: lines[1].text: byte \\xff at character 2 is not UTF-8 "
+                    "(.unmapped = kx::Unmapped::kReplace shows '?')"},
+        RefusalCase{"EmojiInATitle",
+                    [](Console& c) { TextBox(c, {.title = "\U0001F600"}); },
+                    "TextBox: title: U+1F600 '\U0001F600' at character 1 has no code page 437 "
+                    "glyph (.unmapped = kx::Unmapped::kReplace shows '?')"}),
+    [](const auto& info) { return info.param.name; });
+
+// UTF-8 reaches the screen as the code page's glyphs; what the code page lacks is refused,
+// or shown as '?' when the call asks for that.
+TEST(OptionsFace, TextIsUtf8ShownInTheCodePage) {
+  Console con = Prepared(0);
+  CenterPrint(con, {.text = "caf\u00e9 \u2592\u263a", .row = 3});
+  CenterPrint(con, {.text = "tool \u2014 ok", .row = 4, .unmapped = Unmapped::kReplace});
+  std::string row3, row4;
+  for (int column = 1; column <= 80; ++column) {
+    row3 += static_cast<char>(con.ScreenCharAt(3, column));
+    row4 += static_cast<char>(con.ScreenCharAt(4, column));
+  }
+  EXPECT_NE(row3.find("caf\x82 \xb1\x01"), std::string::npos) << row3;
+  EXPECT_NE(row4.find("tool ? ok"), std::string::npos) << row4;
 }
 
 // With no host, the routines that return only on a key end on a queued one, or with the

@@ -28,10 +28,10 @@ inline std::vector<RoutineCase> SmallRoutines() {
        [](Console& c) { TeleType(c, {.text = "typed", .row = 2, .column = 3, .pause = 0.02}); }},
       {"ShootLetter",
        [](Console& c) {
-         ShootLetter(c, {.direction = "L", .text = "GO", .from_row = 10, .from_column = 70,
+         ShootLetter(c, {.direction = Direction::kLeft, .text = "GO", .from_row = 10, .from_column = 70,
                          .to_column = 10, .spacing = 1, .pause = 0.01});
        }},
-      {"FillIt", [](Console& c) { FillIt(c, {.random_back = "Y"}); }},
+      {"FillIt", [](Console& c) { FillIt(c, {.random_back = true}); }},
       {"Marquee",
        [](Console& c) {
          c.QueueKeys("x@0.2");
@@ -50,7 +50,7 @@ inline std::vector<RoutineCase> SmallRoutines() {
        }},
       {"TextBox",
        [](Console& c) {
-         TextBox(c, {.top = 2, .left = 3, .bottom = 8, .right = 30, .border = "D",
+         TextBox(c, {.top = 2, .left = 3, .bottom = 8, .right = 30, .border = Border::kDouble,
                      .shadow_no = 2, .title = "T"});
        }},
       {"BoxShadow",
@@ -77,10 +77,10 @@ inline std::vector<RoutineCase> SmallRoutines() {
        }},
       {"OpenWindow",
        [](Console& c) {
-         OpenWindow(c, {.direction = "D", .top = 2, .left = 2, .bottom = 8, .right = 30,
+         OpenWindow(c, {.direction = Direction::kDown, .top = 2, .left = 2, .bottom = 8, .right = 30,
                         .pause = 0.02});
        }},
-      {"ScrollClear", [](Console& c) { ScrollClear(c, {.kind = 2, .direction = "O"}); }},
+      {"ScrollClear", [](Console& c) { ScrollClear(c, {.direction = Clearing::kOut}); }},
       {"SplitClear", [](Console& c) { SplitClear(c, {.top = 2, .bottom = 8, .pause = 0.01}); }},
       {"FadeOut",
        [](Console& c) {
@@ -88,10 +88,10 @@ inline std::vector<RoutineCase> SmallRoutines() {
          c.FillBox(10, 10, 100, 60, 14);
          FadeOut(c, {.pause = 0.01});
        }},
-      {"SlideClear", [](Console& c) { SlideClear(c, {.direction = "R", .top = 3, .bottom = 6}); }},
+      {"SlideClear", [](Console& c) { SlideClear(c, {.direction = Direction::kRight, .top = 3, .bottom = 6}); }},
       {"MoveText",
        [](Console& c) {
-         MoveText(c, {.direction = "U", .top = 5, .left = 3, .bottom = 9, .right = 30,
+         MoveText(c, {.direction = Direction::kUp, .top = 5, .left = 3, .bottom = 9, .right = 30,
                       .pause = 0.01});
        }},
       {"ScrollMessage",
