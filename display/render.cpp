@@ -11,21 +11,7 @@ namespace kx {
 
 namespace {
 
-// The attribute controller's power-on palette: colour number to 6-bit display colour.
-constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                     56, 57, 58, 59, 60, 61, 62, 63};
-
 constexpr int kWidth = Console::kPixelWidth;
-
-Rgb EgaRgb(int display_colour) {
-  auto level = [display_colour](int strong_bit, int weak_bit) {
-    int value = 0;
-    if (display_colour & (1 << strong_bit)) value += 0xAA;
-    if (display_colour & (1 << weak_bit)) value += 0x55;
-    return static_cast<uint8_t>(value);
-  };
-  return {level(2, 5), level(1, 4), level(0, 3)};
-}
 
 uint8_t* RowStart(Picture& out, int y) {
   return out.rgb.data() + static_cast<std::size_t>(y) * kWidth * 3;
@@ -121,10 +107,6 @@ void RenderPixels(const Console& con, Picture& out) {
 }
 
 }  // namespace
-
-Rgb TextRgb(int colour) {
-  return EgaRgb(kDefaultPalette[static_cast<std::size_t>(colour & 15)]);
-}
 
 // Mode 8 is the card's CGA-compatible mode: its palette holds the 16 colour numbers.
 Rgb DisplayRgb(int mode, int display_colour) {

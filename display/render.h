@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../console/console.h"
+#include "../text/cell_look.h"
 
 namespace kx {
 
@@ -16,19 +17,9 @@ struct Picture {
   std::vector<uint8_t> rgb;  // width * height * 3 bytes, rows top to bottom
 };
 
-using Rgb = std::array<uint8_t, 3>;
-
-// The EGA rate: blinking cells show for 16 frames and hide for 16, at 70 frames a second.
-inline bool BlinkVisible(int64_t frame) {
-  return (frame / 16) % 2 == 0;
-}
-
 // The colour shown for a display colour of the mode: 6-bit EGA values in mode 9 (and for the
 // text modes' attribute colours), colour numbers 0 to 15 in mode 8.
 Rgb DisplayRgb(int mode, int display_colour);
-
-// The colour of a text-mode colour number 0 to 15 (brown for 6, as the EGA shows it).
-Rgb TextRgb(int colour);
 
 // Renders the whole screen: 640 x 350, or 640 x 200 in mode 8.
 void RenderScreen(const Console& con, bool blink_visible, Picture& out);

@@ -3,7 +3,7 @@
 //
 //   examples/centred_box [16|256|24]     (colour depth; 24-bit by default)
 #include <kelvorantix/effects.h>
-#include <kelvorantix/terminal.h>
+#include <kelvorantix/text.h>
 
 #include <cstdio>
 #include <string>
@@ -31,6 +31,6 @@ int main(int argc, char** argv) {
                   {.text = "Hello from Kelvorantix Effects", .fore = 14, .back = 1, .row = 11});
   kx::CenterPrint(con, {.text = "centred text in a box", .fore = 11, .back = 1, .row = 13});
 
-  std::fputs(kx::ScreenAsText(con, colours).c_str(), stdout);
+  std::fputs(kx::ScreenAsText(con, {.depth = colours}).c_str(), stdout);
   return 0;
 }

@@ -105,6 +105,11 @@ std::optional<std::string> FitsFramed(const Stage& s) {
 std::optional<std::string> FitsBoxed(const Stage& s) {
   return FitsIn(s, s.rows - 5, s.columns - 8, "a box with its shadow");
 }
+// The fade plays in graphics mode 9, whose text grid is 25 rows whatever --rows says.
+std::optional<std::string> FitsFade(const Stage& s) {
+  // More rows would not help it; more columns would.
+  return FitsIn(s, std::min(s.rows, 25), s.columns, "the fade", LineCount(s) <= 25);
+}
 std::optional<std::string> FitsCredits(const Stage& s) {
   return FitsIn(s, 32767, s.columns, "a credits roll", false);
 }
@@ -548,7 +553,7 @@ constexpr Effect kEffects[] = {
     {.name = "fade",
      .summary = "the lines in graphics mode, fading out to black",
      .watch_polls = NoWatch,
-     .check = FitsScreen,
+     .check = FitsFade,
      .play = PlayFade,
      .rows = NoRows,
      .ground = StageGround},

@@ -2,35 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string_view>
 
 #include "console/cp437.h"
-#include "display/render.h"
 
 namespace kx {
 
 namespace {
 
-// The PC orders blue before red, ANSI red before blue.
-constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
-
 constexpr uint8_t kAnyFore = 255;  // a blank shows no foreground
-
-// The xterm 256-colour cube level nearest to an 8-bit value.
-int CubeLevel(int value) {
-  constexpr std::array<int, 6> kLevels = {0, 95, 135, 175, 215, 255};
-  int best = 0;
-  for (int i = 1; i < 6; ++i) {
-    if (std::abs(kLevels[i] - value) < std::abs(kLevels[best] - value)) best = i;
-  }
-  return best;
-}
-
-int Xterm256(int colour) {
-  const Rgb rgb = TextRgb(colour);
-  return 16 + 36 * CubeLevel(rgb[0]) + 6 * CubeLevel(rgb[1]) + CubeLevel(rgb[2]);
-}
 
 bool Contains(const char* text, std::string_view part) {
   return text != nullptr && std::string_view(text).find(part) != std::string_view::npos;
@@ -39,10 +19,6 @@ bool Contains(const char* text, std::string_view part) {
 bool Is(const char* text, std::string_view value) {
   return text != nullptr && value == text;
 }
-
-// Which way a box-drawing character reaches the right edge of its cell: 0 not, 1 single,
-// 2 double. Indexed from code 0xB3.
-constexpr std::string_view kRightArm = "0000000000000111111212222222212112211201";
 
 void AppendNumber(std::string& out, int value) {
   out += std::to_string(value);
@@ -105,53 +81,6 @@ TerminalCaps CapsFromEnvironment(const std::function<const char*(const char*)>& 
   caps.kitty = Contains(term, "kitty") || Contains(term, "ghostty") || Is(program, "ghostty");
   caps.sixel = Contains(term, "foot") || Contains(term, "mlterm") || Is(program, "WezTerm");
   return caps;
-}
-
-std::string SgrColour(ColourDepth depth, int colour, bool background) {
-  std::string out;
-  switch (depth) {
-    case ColourDepth::kTrue: {
-      const Rgb rgb = TextRgb(colour);
-      out = background ? "48;2;" : "38;2;";
-      out += std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]);
-      break;
-    }
-    case ColourDepth::k256:
-      out = (background ? "48;5;" : "38;5;") + std::to_string(Xterm256(colour));
-      break;
-    case ColourDepth::kAnsi16: {
-      const int ansi = kAnsiOfPc[static_cast<std::size_t>(colour & 7)];
-      const int base = colour >= 8 ? (background ? 100 : 90) : (background ? 40 : 30);
-      out = std::to_string(base + ansi);
-      break;
-    }
-  }
-  return out;
-}
-
-std::pair<char32_t, char32_t> DoubledGlyph(uint8_t code) {
-  const char32_t glyph = Cp437ToUnicode(code);
-  switch (code) {
-    case 0xB0:
-    case 0xB1:
-    case 0xB2:
-    case 0xDB:
-    case 0xDC:
-    case 0xDF:
-      return {glyph, glyph};
-    case 0xDD:
-      return {U'\u2588', U' '};  // left half of the doubled cell
-    case 0xDE:
-      return {U' ', U'\u2588'};
-    default:
-      break;
-  }
-  if (code >= 0xB3 && code <= 0xDA) {
-    const char arm = kRightArm[static_cast<std::size_t>(code - 0xB3)];
-    if (arm == '1') return {glyph, U'\u2500'};
-    if (arm == '2') return {glyph, U'\u2550'};
-  }
-  return {glyph, U' '};
 }
 
 // A cell of one colour all over goes as a space in that colour: fonts draw full blocks
@@ -237,22 +166,6 @@ void TextScreenEncoder::Encode(const Console& con, bool blink_visible, TermSize 
   if (synchronized) out += "\x1b[?2026h";
   out += body;
   if (synchronized) out += "\x1b[?2026l";
-}
-
-void TextScreenEncoder::EncodeLines(const Console& con, bool blink_visible, std::string& out) {
-  BuildWanted(con, blink_visible);
-  Invalidate();
-  const int width = con.columns() * CellWidth(con.columns());
-  for (int row = 0; row < con.rows(); ++row) {
-    fore_ = back_ = -1;  // each line stands on its own after the reset
-    for (int column = 0; column < width; ++column) {
-      const Cell& cell = wanted_[static_cast<std::size_t>(row * width + column)];
-      SetColours(cell, out);
-      AppendUtf8(out, cell.ch);
-    }
-    out += "\x1b[0m\n";
-  }
-  fore_ = back_ = -1;
 }
 
 // The length of an absolute cursor placement, ESC [ row ; column H, to a 0-based cell.

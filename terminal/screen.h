@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "../console/console.h"
+#include "../text/cell_look.h"
 
 namespace kx {
-
-enum class ColourDepth { kAnsi16, k256, kTrue };
 
 struct TerminalCaps {
   ColourDepth depth = ColourDepth::kAnsi16;
@@ -29,11 +28,6 @@ struct TermSize {
   bool operator==(const TermSize&) const = default;
 };
 
-// Terminal cells per emulated cell.
-inline int CellWidth(int emulated_columns) {
-  return emulated_columns == 40 ? 2 : 1;
-}
-
 // The terminal size the machine's current screen needs.
 inline TermSize NeededSize(const Console& con) {
   return {con.columns() * CellWidth(con.columns()), con.rows()};
@@ -41,13 +35,6 @@ inline TermSize NeededSize(const Console& con) {
 
 // The colour around the emulated screen: the whole terminal is painted in it.
 inline constexpr int kBorderColour = 0;
-
-// The SGR parameters of a text colour 0 to 15 as foreground or background.
-std::string SgrColour(ColourDepth depth, int colour, bool background);
-
-// The two terminal cells of an emulated 40-column cell: the glyph, then a filler that
-// continues horizontal lines and blocks across the doubled width, a blank elsewhere.
-std::pair<char32_t, char32_t> DoubledGlyph(uint8_t code);
 
 // Turns frames of the text screen into the fewest bytes that bring the terminal up to
 // date: only changed cells (solid ones as coloured spaces), cursor moves only where a gap must be
@@ -66,11 +53,6 @@ class TextScreenEncoder {
 
   // Appends the bytes for the machine's screen now; nothing when nothing changed.
   void Encode(const Console& con, bool blink_visible, TermSize size, std::string& out);
-  // Appends the whole text screen as plain lines for printing anywhere (no cursor moves, no
-  // clearing): each row's glyphs with SGR colours, every row ending in an SGR reset and a
-  // newline. The 40-column grid takes two terminal cells per cell, as in Encode. Forgets
-  // what the terminal shows, as Invalidate does.
-  void EncodeLines(const Console& con, bool blink_visible, std::string& out);
   // Forgets what the terminal shows: the next frame clears it and draws everything.
   void Invalidate() { valid_ = false; }
   // The last Encode cleared the whole terminal first.

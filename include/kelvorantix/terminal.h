@@ -4,6 +4,5 @@
 #include "terminal/keys.h"
 #include "terminal/picture.h"
 #include "terminal/screen.h"
-#include "terminal/screen_text.h"
 #include "terminal/tty.h"
 #include "terminal/view.h"

@@ -42,6 +42,47 @@ INSTANTIATE_TEST_SUITE_P(Depths, CentredBox,
                                            DepthCase{"TrueColour", "24", "38;2;255;255;85"}),
                          [](const auto& info) { return info.param.name; });
 
+struct BannerCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string middle;  // the banner's middle line
+};
+
+void PrintTo(const BannerCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Utf8Banner : public ::testing::TestWithParam<BannerCase> {};
+
+// UTF-8 in, the code page's glyphs out, '?' for what it lacks; three lines, nothing after.
+TEST_P(Utf8Banner, FramesTheTextInItsGlyphs) {
+  const test::ProcessResult run = test::RunProgram(KX_UTF8_BANNER, GetParam().args, 60);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ASSERT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
+  const std::size_t first = run.out.find('\n') + 1;
+  EXPECT_EQ(run.out.substr(first, run.out.find('\n', first) + 1 - first), GetParam().middle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Utf8Banner,
+    ::testing::Values(
+        BannerCase{"Plain", {"Grüße ✓ ☺", "plain"}, "║  Grüße ? ☺  ║\n"},
+        BannerCase{"Coloured",
+                   {"π ≈ 3.14"},
+                   "\x1b[93;44m║  \x1b[97mπ ≈ 3.14  \x1b[93m║\x1b[0m\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// The banner's program needs no window, sound, picture or terminal graphics library.
+TEST(Utf8Banner, LinksNoThirdPartyLibrary) {
+  const test::ProcessResult ldd = test::RunProgram("/usr/bin/ldd", {KX_UTF8_BANNER}, 60);
+  ASSERT_EQ(ldd.exit_code, 0) << ldd.err;
+  ASSERT_NE(ldd.out.find("libc.so"), std::string::npos) << ldd.out;
+  for (const char* library : {"SDL", "chafa", "png", "libz", "X11", "glib"}) {
+    EXPECT_EQ(ldd.out.find(library), std::string::npos) << library << " in\n" << ldd.out;
+  }
+}
+
 bool HasColour(const Picture& picture, uint8_t r, uint8_t g, uint8_t b) {
   for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3) {
     if (picture.rgb[i] == r && picture.rgb[i + 1] == g && picture.rgb[i + 2] == b) return true;

@@ -1,4 +1,4 @@
-#include "terminal/screen_text.h"
+#include "text/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "display/render.h"
 #include "support/machine.h"
 
 namespace kx {
@@ -72,7 +71,7 @@ TEST_P(ScreenText, GivesEveryRowAsALineInTheDepthsColours) {
   con.SetColors(7, 0);
   con.LocateCursor(25, 80);
   con.PutText(std::string(1, static_cast<char>(0xC9)));
-  const std::vector<Line> lines = Lines(ScreenAsText(con, depth));
+  const std::vector<Line> lines = Lines(ScreenAsText(con, {.depth = depth}));
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(lines[2].text, std::string(9, ' ') + "Hi" + std::string(69, ' '));
   EXPECT_EQ(lines[24].text, std::string(79, ' ') + Utf8(U'\u2554'));
@@ -132,6 +131,101 @@ TEST(ScreenTextGraphics, AGraphicsModeHasNoText) {
   Console con;
   con.SetScreenMode(9);
   EXPECT_THROW(ScreenAsText(con), std::invalid_argument);
+}
+
+
+// A screen of light grey on black with "Hi" in yellow on blue at row 2, column 3, and a
+// full block at row 3, column 5.
+Console Banner() {
+  Console con;
+  con.SetColors(14, 1);
+  con.LocateCursor(2, 3);
+  con.PutText("Hi");
+  con.SetColors(7, 0);
+  con.LocateCursor(3, 5);
+  con.PutText(std::string(1, static_cast<char>(0xDB)));
+  return con;
+}
+
+struct OptionsCase {
+  std::string name;
+  ScreenTextOptions options;
+  std::string text;
+};
+
+void PrintTo(const OptionsCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ScreenTextOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(ScreenTextOptionsTest, GivesTheAreaInTheLookAsked) {
+  EXPECT_EQ(ScreenAsText(Banner(), GetParam().options), GetParam().text);
+}
+
+const std::string kYellowOnBlue = "\x1b[93;44m";
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, ScreenTextOptionsTest,
+    ::testing::Values(
+        OptionsCase{"PlainArea",
+                    {.plain = true, .top = 2, .left = 2, .bottom = 3, .right = 6},
+                    " Hi  \n   \u2588 \n"},
+        OptionsCase{"PlainTrimmed",
+                    {.plain = true, .top = 1, .left = 1, .bottom = 3, .trim = true},
+                    "\n  Hi\n    \u2588\n"},
+        OptionsCase{"BlackPainted",
+                    {.depth = ColourDepth::kAnsi16, .top = 2, .left = 2, .bottom = 2, .right = 5},
+                    "\x1b[40m " + kYellowOnBlue + "Hi\x1b[40m \x1b[0m\n"},
+        OptionsCase{"TerminalGroundTrimmed",
+                    {.depth = ColourDepth::kAnsi16,
+                     .top = 2,
+                     .bottom = 3,
+                     .terminal_ground = true,
+                     .trim = true},
+                    "\x1b[49m  " + kYellowOnBlue + "Hi\x1b[0m\n\x1b[49m    \x1b[47m \x1b[0m\n"},
+        OptionsCase{"GroundOfOtherColours",
+                    {.depth = ColourDepth::kAnsi16,
+                     .top = 2,
+                     .left = 3,
+                     .bottom = 2,
+                     .right = 5,
+                     .ground = 0x1E,
+                     .terminal_ground = true},
+                    "\x1b[39;49mHi\x1b[40m \x1b[0m\n"},
+        OptionsCase{"GroundForeKept",
+                    {.depth = ColourDepth::kAnsi16,
+                     .top = 2,
+                     .left = 3,
+                     .bottom = 2,
+                     .right = 4,
+                     .ground = 0x1E,
+                     .terminal_ground = true,
+                     .keep_ground_fore = true},
+                    "\x1b[93;49mHi\x1b[0m\n"},
+        OptionsCase{"TrimmedAway",
+                    {.plain = true, .top = 5, .bottom = 5, .trim = true},
+                    "\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// An area off the screen is refused naming the edge; nothing is given.
+TEST(ScreenTextArea, OffTheScreenIsRefusedNamingTheEdge) {
+  const std::vector<std::pair<ScreenTextOptions, std::string>> cases = {
+      {{.bottom = 26}, "ScreenAsText: bottom 26 is outside rows 1 to 25"},
+      {{.top = 0}, "ScreenAsText: top 0 is outside rows 1 to 25"},
+      {{.left = 81}, "ScreenAsText: left 81 is outside columns 1 to 80"},
+      {{.right = -1}, "ScreenAsText: right -1 is outside columns 1 to 80"},
+  };
+  for (const auto& [options, message] : cases) {
+    try {
+      ScreenAsText(Console(), options);
+      ADD_FAILURE() << "no error: " << message;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
+  // An area whose edges cross holds no row.
+  EXPECT_EQ(ScreenAsText(Console(), {.top = 5, .bottom = 4}), "");
 }
 
 }  // namespace
