@@ -184,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"too_long_for_the_screen", {"center", std::string(81, 'x')}, "", "does not fit"},
         Refusal{"too_many_lines_for_a_box", {"box"}, std::string(21, '\n') + "x", "does not fit"},
         Refusal{"too_wide_for_big_letters", {"bigfont", std::string(41, 'x')}, "", "does not fit"},
+        Refusal{"taller_than_the_fades_graphics_screen",
+                {"fade", "--rows", "43"},
+                std::string(25, '\n') + "x",
+                "the fade takes at most 25 lines of 80 characters, and it has 26 lines, the "
+                "longest of 1\n"},
         Refusal{"loop_headless", {"center", "--loop", "x"}, "", "--loop"},
         Refusal{"record_unknown_kind", {"center", "--record", "x.avi", "x"}, "", "x.avi"},
         Refusal{"record_name_shown_escaped",
