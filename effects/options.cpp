@@ -68,8 +68,9 @@ class Fields {
     Within(value, field, 1, con_.columns(), "columns ");
     return static_cast<int16_t>(value);
   }
-  int16_t Slot(int value) const {
-    Within(value, "slot", 0, 6, "");
+  // A number that picks one of a few: a slot, a shadow style.
+  int16_t Choice(int value, const std::string& field, int low, int high) const {
+    Within(value, field, low, high, "");
     return static_cast<int16_t>(value);
   }
 
@@ -214,7 +215,7 @@ void TextBox(Console& con, const TextBoxOptions& o) {
   std::string title = f.Text(o.title, o.unmapped, "title");
   std::string title_pos = f.Code(o.title_pos, kEdges, "title_pos");
   int16_t clr = f.Number(o.clr, "clr"), panel_back = f.Number(o.panel_back, "panel_back");
-  int16_t shadow_no = f.Number(o.shadow_no, "shadow_no");
+  int16_t shadow_no = f.Choice(o.shadow_no, "shadow_no", 0, 3);
   int16_t title_clr = f.Number(o.title_clr, "title_clr");
   TextBox(con, top, left, bottom, right, border, clr, panel_back, shadow_no, shadow_pos, title,
           title_pos, title_clr);
@@ -224,7 +225,7 @@ void BoxShadow(Console& con, const BoxShadowOptions& o) {
   const Fields f(con, "BoxShadow");
   int16_t top = f.Row(o.top, "top"), left = f.Column(o.left, "left");
   int16_t bottom = f.Row(o.bottom, "bottom"), right = f.Column(o.right, "right");
-  int16_t shadow_no = f.Number(o.shadow_no, "shadow_no");
+  int16_t shadow_no = f.Choice(o.shadow_no, "shadow_no", 1, 3);
   std::string shadow_pos = f.Code(o.shadow_pos, kCorners, "shadow_pos");
   int16_t in_rows = f.Number(o.in_rows, "in_rows");
   int16_t in_columns = f.Number(o.in_columns, "in_columns");
@@ -251,14 +252,14 @@ void BoxText(Console& con, const BoxTextOptions& o) {
 
 void SaveTextArea(Console& con, const SaveTextAreaOptions& o) {
   const Fields f(con, "SaveTextArea");
-  int16_t slot = f.Slot(o.slot);
+  int16_t slot = f.Choice(o.slot, "slot", 0, 6);
   int16_t top = f.Row(o.top, "top"), left = f.Column(o.left, "left");
   int16_t bottom = f.Row(o.bottom, "bottom"), right = f.Column(o.right, "right");
   SaveTextArea(con, slot, top, left, bottom, right);
 }
 
 void RestoreTextArea(Console& con, const RestoreTextAreaOptions& o) {
-  int16_t slot = Fields(con, "RestoreTextArea").Slot(o.slot);
+  int16_t slot = Fields(con, "RestoreTextArea").Choice(o.slot, "slot", 0, 6);
   RestoreTextArea(con, slot);
 }
 

@@ -20,8 +20,9 @@
 //
 // A value the routine cannot take is refused before anything is drawn, with FatalError
 // naming the routine and the field: a row or column off the screen ("TextBox: bottom 30 is
-// outside rows 1 to 25"), an enumerator that names no variant, a text the code page cannot
-// show, a number outside -32768 to 32767.
+// outside rows 1 to 25"), an enum value that names no variant or one the routine does not
+// take, a slot or shadow style it does not have, a text the code page cannot show, a number
+// outside -32768 to 32767.
 #pragma once
 
 #include <string>
@@ -56,7 +57,7 @@ enum class Corner { kNorthWest, kSouthWest, kNorthEast, kSouthEast };
 enum class Edge { kTop, kBottom };
 enum class BoxRow {
   kFirst,   // the interior's first row
-  kSecond,  // the row below it, a blank row under the frame
+  kSecond,  // the interior's second row, a blank row left under the frame's top
 };
 enum class Align { kCentre, kLeft };
 enum class Clearing {
