@@ -15,7 +15,9 @@
 #               folder: the window part's headers show none of SDL's types).
 # shared_object installs, links the routines into a plugin (a shared object) and runs a host
 #               that links no part, loads the plugin and calls a routine through it.
-# pkg_config    installs, moves the prefix, and builds the routines' consumer with pkg-config.
+# pkg_config    installs, moves the prefix, and builds the routines' consumer with pkg-config;
+#               every part's file resolves, and a picture's consumer links the static parts
+#               and their third-party libraries from the files alone.
 # shared        builds the routines and the picture part as shared libraries, installs them,
 #               and runs the routines' consumer built against them with find_package and with
 #               pkg-config, every third-party package hidden; each library has its SONAME and
@@ -28,6 +30,8 @@
 #               BUILD_DIR/debian in a fresh Debian 12 root (../shared/tools/fresh-debian or
 #               KX_FRESH_DEBIAN) and builds the routines' consumer there from it alone, with
 #               CMake and with pkg-config; then the programs' package, whose programs run.
+# public_headers the configuration refuses a public header that includes a header its part
+#               does not list as public, naming both.
 # subproject    builds the routines' consumer with the library from its source tree through
 #               FetchContent, every third-party package hidden, the other parts turned off.
 set -euo pipefail
@@ -156,6 +160,19 @@ pkg_config)
   read -r -a flags <<<"$(step pkg-config --cflags --libs kelvorantix-effects)"
   step "${CXX:-c++}" -std=c++20 -o "$scratch/routines" "$consumer/routines.cpp" "${flags[@]}"
   expect_output "$scratch/routines"
+  # Every part has its file, naming its library and, through the parts it builds on, the
+  # console's; a static part brings its third-party libraries to any program that links it.
+  mapfile -t parts < <(cd "$build/pkgconfig" && ls | sed -n 's/^kelvorantix-\(.*\)\.pc$/\1/p')
+  for part in "${parts[@]}"; do
+    libs=$(step pkg-config --libs --print-errors "kelvorantix-$part") || fail "kelvorantix-$part does not resolve"
+    grep -q -- "-lkelvorantix-$part\b" <<<"$libs" || fail "kelvorantix-$part does not link its library: $libs"
+    grep -q -- "-lkelvorantix-console\b" <<<"$libs" || fail "kelvorantix-$part does not bring the console: $libs"
+  done
+  read -r -a flags <<<"$(step pkg-config --cflags --libs kelvorantix-display kelvorantix-effects)"
+  step "${CXX:-c++}" -std=c++20 -o "$scratch/views" "$consumer/views.cpp" "${flags[@]}"
+  step "$scratch/views" "$scratch/screen.png"
+  [ "$(head -c 8 "$scratch/screen.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+    fail "views wrote no PNG"
   ;;
 shared)
   step cmake -S "$source_dir" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -227,7 +244,8 @@ debian)
   expect_files "$scratch/dev.contents" usr/include/kelvorantix/effects.h \
     usr/include/kelvorantix/console/console.h usr/include/kelvorantix/version.h \
     "usr/lib/$multiarch/cmake/KelvorantixEffects/KelvorantixEffectsConfig.cmake" \
-    usr/share/doc/libkelvorantix-effects-dev/README.md
+    usr/share/doc/libkelvorantix-effects-dev/README.md.gz \
+    usr/share/doc/libkelvorantix-effects-dev/examples/CMakeLists.txt
   for part in "${parts[@]}"; do
     expect_files "$scratch/library.contents" "usr/lib/$multiarch/libkelvorantix-$part.so.1"
     expect_files "$scratch/dev.contents" "usr/lib/$multiarch/libkelvorantix-$part.a" \
@@ -330,6 +348,42 @@ CHECK
     { tail -n 60 "$scratch/fresh.log"; fail "the packages do not serve a consumer in a fresh root"; }
   tail -n 5 "$scratch/fresh.log"
   grep -qx 'fresh root: PASS' "$scratch/fresh.log" || fail "the fresh root's check did not finish"
+  ;;
+public_headers)
+  # The configuration's check of the public headers, on a made-up part: a table of which
+  # headers are listed as public, and the outcome.
+  part=$scratch/src/part
+  mkdir -p "$part" "$scratch/src/include/kelvorantix"
+  printf '#pragma once\n#include "own.h"\n#include <vector>\n' >"$part/main.h"
+  printf '#pragma once\n' >"$part/own.h"
+  printf '#pragma once\n#include "part/main.h"\n' >"$scratch/src/include/kelvorantix/part.h"
+  cases=(
+    "main.h own.h|main.h|pass"
+    "main.h|main.h|fail:The public header part/main.h includes part/own.h, which is not public"
+    "main.h own.h|short|pass"
+    "main.h|short|fail:The public header part/main.h includes part/own.h"
+  )
+  for row in "${cases[@]}"; do
+    IFS='|' read -r listed checked expected <<<"$row"
+    {
+      echo "cmake_minimum_required(VERSION 3.25)"
+      echo "set(PROJECT_SOURCE_DIR \"$scratch/src\")"
+      echo "include(\"$source_dir/cmake/Parts.cmake\")"
+      for header in $listed; do
+        echo "set_property(GLOBAL APPEND PROPERTY KX_PUBLIC_HEADERS \"$part/$header\")"
+      done
+      if [ "$checked" = short ]; then
+        echo "kx_check_public_includes(\"$scratch/src/include/kelvorantix/part.h\" BASE \"$scratch/src\")"
+      fi
+      echo "kx_check_public_includes(\"$part/main.h\")"
+    } >"$scratch/check.cmake"
+    if step cmake -P "$scratch/check.cmake" >"$scratch/check.log" 2>&1; then outcome=pass; else outcome=fail; fi
+    [ "$outcome" = "${expected%%:*}" ] || { cat "$scratch/check.log"; fail "listed '$listed', checked $checked: $outcome"; }
+    if [ "$outcome" = fail ]; then
+      tr -s ' \n' ' ' <"$scratch/check.log" | grep -qF "${expected#fail:}" ||
+        { cat "$scratch/check.log"; fail "listed '$listed': the reason is not given"; }
+    fi
+  done
   ;;
 subproject)
   configure "$scratch/routines" -DKX_SOURCE_DIR="$source_dir" "${hidden_packages[@]}"
