@@ -240,7 +240,8 @@ debian)
   }
   expect_files "$scratch/programs.contents" usr/bin/kelvorantix-demo usr/bin/kelvorantix-fx \
     usr/share/man/man1/kelvorantix-demo.1.gz usr/share/man/man1/kelvorantix-fx.1.gz \
-    usr/share/bash-completion/completions/kelvorantix-demo
+    usr/share/bash-completion/completions/kelvorantix-demo \
+    "usr/lib/$multiarch/cmake/KelvorantixEffects/KelvorantixEffects-program-targets.cmake"
   expect_files "$scratch/dev.contents" usr/include/kelvorantix/effects.h \
     usr/include/kelvorantix/console/console.h usr/include/kelvorantix/version.h \
     "usr/lib/$multiarch/cmake/KelvorantixEffects/KelvorantixEffectsConfig.cmake" \
@@ -256,6 +257,8 @@ debian)
     grep -q "/kelvorantix/$internal\$" "$scratch/dev.contents" && fail "the internal $internal is installed"
   done
   grep -q ' \./usr/bin/' "$scratch/dev.contents" && fail "the development package holds programs"
+  # The program's CMake target is where the program is: the development files alone load.
+  grep -q 'program-targets' "$scratch/dev.contents" && fail "the development package holds the program's target"
 
   # The packages' dependencies: the library's from its ELF files and its fonts, and each
   # package on the library at this version.
