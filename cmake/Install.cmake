@@ -1,5 +1,5 @@
 # What `cmake --install` puts beside the parts: the package config for find_package, the
-# pkg-config file of the routines, the licence and the documentation. Included after every
+# parts' pkg-config files, the licence and the documentation. Included after every
 # part is defined.
 include(CMakePackageConfigHelpers)
 
@@ -25,7 +25,13 @@ foreach(part IN LISTS parts)
     endif()
   endforeach()
   list(APPEND earlier ${part})
-  get_property(finds GLOBAL PROPERTY KX_PART_${part}_FINDS)
+  set(KX_PART_${part}_ALL_NEEDS ${needs})
+  # A shared part has linked its third-party libraries already.
+  set(finds "")
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "SHARED_LIBRARY")
+    get_property(finds GLOBAL PROPERTY KX_PART_${part}_FINDS)
+  endif()
   string(APPEND KX_CONFIG_PARTS "set(_kx_needs_${part} \"${needs}\")\n"
                                 "set(_kx_finds_${part} \"${finds}\")\n")
 endforeach()
@@ -42,7 +48,9 @@ install(FILES ${PROJECT_BINARY_DIR}/KelvorantixEffectsConfig.cmake
               ${PROJECT_BINARY_DIR}/KelvorantixEffectsConfigVersion.cmake
         DESTINATION ${KX_CMAKE_INSTALL_DIR})
 
-# The pkg-config file finds the prefix from its own place, so an installed tree can move.
+# One pkg-config file a part, kelvorantix-NAME.pc, requiring the files of the parts it
+# builds on. It finds the prefix from its own place, so an installed tree can move. A static
+# part needs its third-party libraries wherever it is linked, a shared one only with --static.
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
   set(KX_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
@@ -57,10 +65,42 @@ foreach(dir LIBDIR INCLUDEDIR)
     set(KX_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
   endif()
 endforeach()
-configure_file(${PROJECT_SOURCE_DIR}/cmake/kelvorantix-effects.pc.in
-               ${PROJECT_BINARY_DIR}/kelvorantix-effects.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kelvorantix-effects.pc
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The pkg-config names of the packages a part FINDS.
+set(kx_pc_name_PNG libpng)
+set(kx_pc_name_ZLIB zlib)
+set(kx_pc_name_SDL2 sdl2)
+set(kx_pc_name_X11 x11)
+set(kx_pc_name_chafa chafa)
+foreach(part IN LISTS parts)
+  get_property(target GLOBAL PROPERTY KX_PART_${part}_TARGET)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    continue()
+  endif()
+  set(KX_PC_PART ${part})
+  set(KX_PC_REQUIRES "")
+  set(KX_PC_REQUIRES_PRIVATE "")
+  foreach(need IN LISTS KX_PART_${part}_ALL_NEEDS)
+    list(APPEND KX_PC_REQUIRES kelvorantix-${need})
+  endforeach()
+  get_property(finds GLOBAL PROPERTY KX_PART_${part}_FINDS)
+  foreach(package IN LISTS finds)
+    if(NOT DEFINED kx_pc_name_${package})
+      message(FATAL_ERROR "Part ${part} finds ${package}, whose pkg-config name is not known here")
+    endif()
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND KX_PC_REQUIRES ${kx_pc_name_${package}})
+    else()
+      list(APPEND KX_PC_REQUIRES_PRIVATE ${kx_pc_name_${package}})
+    endif()
+  endforeach()
+  list(JOIN KX_PC_REQUIRES ", " KX_PC_REQUIRES)
+  list(JOIN KX_PC_REQUIRES_PRIVATE ", " KX_PC_REQUIRES_PRIVATE)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/kelvorantix-part.pc.in
+                 ${PROJECT_BINARY_DIR}/pkgconfig/kelvorantix-${part}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/kelvorantix-${part}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
 
 install(FILES LICENSE README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

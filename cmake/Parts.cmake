@@ -1,17 +1,19 @@
-# The library's parts. Each folder is one part: a static library `kx_NAME` (used in the tree
-# as `Kelvorantix::NAME` too), installed as libkelvorantix-NAME.a with its headers under
-# include/kelvorantix/NAME/, and exported to other projects as `Kelvorantix::NAME`. The
-# libraries are position-independent, so that a project can link them into a shared object
-# (a plugin, a module for another language) as well as into a program.
+# The library's parts. Each folder is one part: a library `kx_NAME` (used in the tree as
+# `Kelvorantix::NAME` too), installed as libkelvorantix-NAME with its public headers under
+# include/kelvorantix/NAME/, exported to other projects as `Kelvorantix::NAME` and described
+# to pkg-config by kelvorantix-NAME.pc. The libraries are static unless BUILD_SHARED_LIBS is
+# on; static ones are position-independent, so that a project can link them into a shared
+# object (a plugin, a module for another language) as well as into a program.
 #
-#   kx_part(NAME [NEEDS part...] [FINDS package...] [HEADERS file...] [INTERNAL file...]
-#           [SOURCES file...] [OMIT file...])
+#   kx_part(NAME HEADERS file... [NEEDS part...] [FINDS package...] [SOURCES file...]
+#           [OMIT file...])
 #
+# HEADERS its public headers: the installed surface, listed one by one so that a header made
+#         for the part's own use stays out of the install until it is named here. A public
+#         header may include only public headers.
 # NEEDS   the parts it builds on; they are linked publicly and must be defined before it.
-# FINDS   the third-party packages named by its link interface; the installed package finds
-#         them before it offers the part (`chafa` is found through pkg-config).
-# HEADERS its public headers, when not every header of the folder is public.
-# INTERNAL headers of the folder that are not public (no public header may include them).
+# FINDS   the third-party packages the part links; the installed package finds them before
+#         it offers a static part (`chafa` is found through pkg-config).
 # SOURCES sources beyond the folder's own .cpp files.
 # OMIT    the folder's own .cpp files that this build leaves out (SOURCES stand in for them).
 #
@@ -20,15 +22,20 @@
 # The short header include/kelvorantix/NAME.h, when there is one, is installed with the part.
 
 set(KX_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/KelvorantixEffects)
+# A shared part exports the symbols of the namespace kx and nothing else (cmake/exports.map).
+set(KX_EXPORTS_MAP ${CMAKE_CURRENT_LIST_DIR}/exports.map)
 
 function(kx_part name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NEEDS;FINDS;HEADERS;INTERNAL;SOURCES;OMIT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NEEDS;FINDS;HEADERS;SOURCES;OMIT")
+  if(NOT arg_HEADERS)
+    message(FATAL_ERROR "Part ${name} lists no public HEADERS")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(arg_OMIT)
     list(TRANSFORM arg_OMIT PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     list(REMOVE_ITEM sources ${arg_OMIT})
   endif()
-  add_library(kx_${name} STATIC ${sources} ${arg_SOURCES})
+  add_library(kx_${name} ${sources} ${arg_SOURCES})
   add_library(Kelvorantix::${name} ALIAS kx_${name})
   set_target_properties(kx_${name} PROPERTIES EXPORT_NAME ${name}
                                               OUTPUT_NAME kelvorantix-${name}
@@ -37,6 +44,7 @@ function(kx_part name)
   # the compiler would then inline none of them within the library: the console's busy
   # waits ran about 40% slower. Nothing replaces the library's functions.
   target_compile_options(kx_${name} PRIVATE -fno-semantic-interposition)
+  kx_shared_part(kx_${name})
   get_property(defined GLOBAL PROPERTY KX_PARTS)
   foreach(need IN LISTS arg_NEEDS)
     if(NOT need IN_LIST defined)
@@ -44,21 +52,66 @@ function(kx_part name)
     endif()
     target_link_libraries(kx_${name} PUBLIC kx_${need})
   endforeach()
+
+  list(TRANSFORM arg_HEADERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set(short ${PROJECT_SOURCE_DIR}/include/kelvorantix/${name}.h)
+  set_property(GLOBAL APPEND PROPERTY KX_PUBLIC_HEADERS ${arg_HEADERS})
+  kx_check_public_includes(${arg_HEADERS})
+  if(EXISTS ${short})
+    kx_check_public_includes(${short} BASE ${PROJECT_SOURCE_DIR})
+  endif()
   kx_export_part(${name} kx_${name} NEEDS ${arg_NEEDS} FINDS ${arg_FINDS})
 
   if(NOT KX_INSTALL)
     return()
   endif()
-  if(NOT arg_HEADERS)
-    file(GLOB arg_HEADERS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  endif()
-  list(TRANSFORM arg_INTERNAL PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-  list(REMOVE_ITEM arg_HEADERS ${arg_INTERNAL})
   install(FILES ${arg_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorantix/${name})
-  if(EXISTS ${PROJECT_SOURCE_DIR}/include/kelvorantix/${name}.h)
-    install(FILES ${PROJECT_SOURCE_DIR}/include/kelvorantix/${name}.h
-            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorantix)
+  if(EXISTS ${short})
+    install(FILES ${short} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorantix)
   endif()
+endfunction()
+
+# A shared library carries the project's major version in its SONAME, and the map keeps
+# every symbol outside the namespace kx local: the standard library's template instances
+# and whatever the part takes from third-party libraries stay the part's own.
+function(kx_shared_part target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "SHARED_LIBRARY")
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}
+                                             SOVERSION ${PROJECT_VERSION_MAJOR}
+                                             LINK_DEPENDS ${KX_EXPORTS_MAP})
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${KX_EXPORTS_MAP}")
+  # The sanitizers' run-time library is found only when the program is loaded.
+  if(NOT KX_SANITIZE AND NOT KX_FUZZ)
+    target_link_options(${target} PRIVATE "LINKER:--no-undefined")
+  endif()
+endfunction()
+
+# Fails the configuration when a public header includes one of the project's headers that
+# is not public: installed, it would not compile. The includes are relative to each header,
+# or to BASE (the short headers, which sit beside the parts' folders once installed).
+function(kx_check_public_includes)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "BASE" "")
+  get_property(public GLOBAL PROPERTY KX_PUBLIC_HEADERS)
+  foreach(header IN LISTS arg_UNPARSED_ARGUMENTS)
+    file(STRINGS ${header} lines REGEX "^#include \"")
+    get_filename_component(dir ${header} DIRECTORY)
+    if(arg_BASE)
+      set(dir ${arg_BASE})
+    endif()
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+      get_filename_component(included ${included} ABSOLUTE BASE_DIR ${dir})
+      if(NOT included IN_LIST public)
+        file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${header})
+        file(RELATIVE_PATH missing ${PROJECT_SOURCE_DIR} ${included})
+        message(FATAL_ERROR "The public header ${shown} includes ${missing}, which is not "
+                            "public (a part's HEADERS)")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # Installs `target` as the exported part NAME and records what the installed package must

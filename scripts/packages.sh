@@ -5,8 +5,8 @@
 # packages are listed on a line starting "Would install:" (or "Nothing to install"), and the
 # script ends there with exit code 0.
 
-# What building and running both programs needs, and making the Debian package of them
-# (cpack needs `file`, and dpkg-shlibdeps from dpkg-dev declares the package's dependencies).
+# What building and running both programs needs, with dpkg-dev for the Debian packages
+# (packaging/build-debs needs debhelper too).
 KX_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   zlib1g-dev libpng-dev libsdl2-dev libx11-dev libchafa-dev libcli11-dev nlohmann-json3-dev

@@ -1,5 +1,5 @@
-// Kelvorantix Effects: a console shown in a window.
+// Kelvorantix Effects: a console shown in a window. Including it brings in none of SDL's
+// headers.
 #pragma once
 
-#include "window/output.h"
 #include "window/view.h"
