@@ -19,6 +19,7 @@
 #include <numbers>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -49,10 +50,11 @@ constexpr int kHeight = 480;
 const std::vector<std::string> kRun = {"--frontend", "headless", "--scene", "19",
                                        "--keys",     "Space@1",  "--clock", "10:00:00"};
 
+// The standard library's hash, built optimised: the tests' own code is not, and a picture is
+// almost a million bytes.
 uint64_t Hash(const std::vector<uint8_t>& bytes) {
-  uint64_t hash = 1469598103934665603ull;
-  for (const uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
-  return hash;
+  return std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // The same run in this process: every frame's picture as the recordings must show it.
