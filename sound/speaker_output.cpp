@@ -34,7 +34,7 @@ bool SpeakerOutput::Open() {
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
-  want.samples = 512;
+  want.samples = kDeviceSamples;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device_ == 0) {
     error_ = SdlError("the device did not open");
@@ -68,8 +68,10 @@ void SpeakerOutput::Play(const Console& con) {
   const double queued = QueuedSeconds();
   if (queued > kMaxLead) SDL_ClearQueuedAudio(device_);
   samples_.clear();
-  if (queued < kLead / 3 || queued > kMaxLead) {
-    // Starting or after a stall: keep a little sound in hand so the device never runs dry.
+  // The device takes a whole period at a time, so the queue dips by that much at each take
+  // and is empty only when the device has run dry: starting, or after a stall. Then a lead
+  // of silence goes first, the sound in hand from there on.
+  if (queued == 0 || queued > kMaxLead) {
     samples_.assign(static_cast<std::size_t>(kLead * kSampleRate), 0.0f);
   }
   synth_.Render(con.tones(), con.tones_dropped(), con.now(), samples_);

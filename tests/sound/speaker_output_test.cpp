@@ -122,6 +122,35 @@ TEST_F(SpeakerOutputTest, QueueGrowsInStepWithEmulatedTime) {
               static_cast<double>(kUnitsPerSecond) / kOutputRate);
 }
 
+// The device takes a whole period at a time. A host that keeps a period and a frame in hand,
+// as one paced by the clock does, sees the queue dip by a period at every take but never
+// run dry, and the lead of silence goes in once: no take brings a gap.
+TEST_F(SpeakerOutputTest, TakesOfAPeriodAddNoSilence) {
+  SpeakerOutput out;
+  ASSERT_TRUE(out.Open()) << out.error();
+  out.Skip(con_);
+  const int64_t start = con_.now();
+  const double in_hand =
+      static_cast<double>(SpeakerOutput::kDeviceSamples) / kOutputRate + 1.0 / 70;
+  constexpr int kTakes = 8;
+  int takes = 0;
+  int64_t last = 0;
+  RunWithTone(4, [&](Console& con) {
+    if (takes == kTakes) return;
+    out.Play(con);
+    last = con.now();
+    const double queued = out.QueuedSeconds();
+    if (queued < in_hand) return;
+    // Waits for the device's next take, as long as it may come in a loaded machine.
+    for (int i = 0; i < 5000 && out.QueuedSeconds() >= queued; ++i) SDL_Delay(1);
+    ASSERT_LT(out.QueuedSeconds(), queued) << "the device took nothing";
+    EXPECT_GT(out.QueuedSeconds(), 0) << "take " << takes;
+    ++takes;
+  });
+  EXPECT_EQ(takes, kTakes);
+  EXPECT_EQ(out.samples_queued(), kLeadSamples + SamplesUntil(last) - SamplesUntil(start));
+}
+
 // Unseen scenes go by unheard: nothing is queued for them, and the sound picks up from the
 // present moment, not from where it was.
 TEST_F(SpeakerOutputTest, SkipQueuesNothing) {
