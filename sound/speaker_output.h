@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,17 @@ class SpeakerOutput {
   void Close();
 
  private:
+  bool NeedsLead(bool dry, int64_t now);
   void Queue();
+
+  // Run dry twice within this much emulated time: out of step (see NeedsLead).
+  static constexpr int64_t kDryAgain = 4 * kUnitsPerSecond * kDeviceSamples / kSampleRate;
 
   uint32_t device_ = 0;
   bool subsystem_ = false;  // whether we hold a reference on SDL's audio
   bool paused_ = false;
+  bool starting_ = true;           // nothing in hand since the device started or resumed
+  std::optional<int64_t> dry_at_;  // the moment the queue was last found run dry
   std::string error_;
   SpeakerSynth synth_;
   std::vector<float> samples_;
