@@ -58,11 +58,30 @@ void AddPixelScreen(const Console& con, nlohmann::ordered_json& state) {
 
 }  // namespace
 
-Picture DumpPicture(const Console& con, const DumpLook& look) {
+namespace {
+
+// The screen at the card's own size, with the blink phase the look asks for.
+Picture CardPicture(const Console& con, const DumpLook& look) {
   bool blink_visible = BlinkVisible(con.frame_count());
   if (look.blink != DumpBlink::kLive) blink_visible = look.blink == DumpBlink::kOn;
   Picture picture;
   RenderScreen(con, blink_visible, picture);
+  return picture;
+}
+
+// The dump's PNG straight from the card's picture: the 4:3 picture is four times as many
+// pixels, most of them copies, and is never made.
+bool EncodeDumpPicture(const Console& con, const DumpLook& look, std::vector<uint8_t>& png,
+                       std::string* error) {
+  const Picture picture = CardPicture(con, look);
+  if (look.aspect == DumpAspect::kNative) return EncodePng(picture, png, error);
+  return EncodeShapedPng(picture, kDisplayDumpWidth, kDisplayDumpHeight, png, error);
+}
+
+}  // namespace
+
+Picture DumpPicture(const Console& con, const DumpLook& look) {
+  Picture picture = CardPicture(con, look);
   if (look.aspect == DumpAspect::kNative) return picture;
   return ShapeForDisplay(picture, kDisplayDumpWidth, kDisplayDumpHeight);
 }
@@ -94,7 +113,7 @@ nlohmann::ordered_json ScreenState(const Console& con, int index, const std::str
 bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
                const std::string& key, const DumpLook& look, std::string* error) {
   std::vector<uint8_t> png;
-  if (!EncodePng(DumpPicture(con, look), png, error)) return false;
+  if (!EncodeDumpPicture(con, look, png, error)) return false;
   const std::string png_path = dir + "/" + name + ".png";
   if (!WriteWholeFile(png_path,
                       std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),

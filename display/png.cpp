@@ -1,11 +1,15 @@
-// Uses libpng's simplified interface, which reports errors through the image record instead
-// of longjmp, so no C++ object is ever skipped over.
+// Reading uses libpng's simplified interface, which reports errors through the image record
+// instead of a longjmp; writing needs the full one, for the choice of filters and compression.
 #include "display/png.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 namespace kx {
@@ -44,14 +48,18 @@ Picture ScalePicture(const Picture& picture, int scale) {
 
 namespace {
 
-// The picture as libpng is to write it: palette indices and their colours when it has at most
-// 256 colours, as every screen of the EGA (64 colours at most) has, else its RGB bytes. A
-// palette file of a screen is several times quicker to write than RGB, and smaller.
-struct PngSource {
-  png_image image;
-  Picture scaled;
-  std::vector<uint8_t> indices;
-  std::vector<uint8_t> colours;  // RGB, one entry an index
+// The picture as it is to be written: palette indices packed into as few bits a pixel as hold
+// its colours when it has at most 256 (every screen of the EGA has 64 at most), else its RGB
+// bytes. libpng would pack indices itself, but a pixel at a time; packed here a row like the
+// one above is a copy, and the 4:3 shape repeats most rows.
+struct PngRows {
+  int width = 0;
+  int height = 0;
+  int bit_depth = 8;
+  int colour_type = PNG_COLOR_TYPE_RGB;
+  std::size_t row_bytes = 0;
+  std::vector<uint8_t> packed;   // the palette rows, row_bytes each
+  std::vector<png_color> colours;
   const uint8_t* pixels = nullptr;
 };
 
@@ -59,7 +67,7 @@ struct PngSource {
 // pictures repeat rows and runs of a colour, so a row like the one above is copied and only a
 // change of colour is looked up.
 bool IndexColours(const Picture& picture, std::vector<uint8_t>& indices,
-                  std::vector<uint8_t>& colours) {
+                  std::vector<png_color>& colours) {
   const std::size_t width = static_cast<std::size_t>(picture.width), stride = width * 3;
   indices.resize(width * static_cast<std::size_t>(picture.height));
   colours.clear();
@@ -79,7 +87,7 @@ bool IndexColours(const Picture& picture, std::vector<uint8_t>& indices,
         const auto [at, added] = known.try_emplace(colour, static_cast<uint8_t>(known.size()));
         if (added) {
           if (known.size() > 256) return false;
-          colours.insert(colours.end(), rgb, rgb + 3);
+          colours.push_back(png_color{rgb[0], rgb[1], rgb[2]});
         }
         index = at->second;
         last = colour;
@@ -90,67 +98,170 @@ bool IndexColours(const Picture& picture, std::vector<uint8_t>& indices,
   return true;
 }
 
-// Pictures are written for speed, since a dump is written while the run waits: zlib's quicker
-// level (and no row filters, which a palette file would not use anyway) takes two fifths less
-// time than its default for two fifths more bytes, still a quarter fewer than RGB.
-bool Describe(const Picture& picture, int scale, PngSource& source, std::string* error) {
-  if (!Valid(picture)) {
+int BitsFor(std::size_t colours) {
+  if (colours <= 2) return 1;
+  if (colours <= 4) return 2;
+  return colours <= 16 ? 4 : 8;
+}
+
+// The indices at the picture's size drawn at the rows' size, each pixel the nearest picture
+// pixel, bit_depth bits a pixel with the leftmost in the highest bits, as PNG has them. A row
+// drawn from the same indices as the one above is a copy of it.
+void PackRows(const std::vector<uint8_t>& indices, int source_width, int source_height,
+              PngRows& rows) {
+  const std::size_t width = static_cast<std::size_t>(rows.width);
+  const std::size_t source_row = static_cast<std::size_t>(source_width);
+  const std::size_t depth = static_cast<std::size_t>(rows.bit_depth), per_byte = 8 / depth;
+  rows.row_bytes = (width * depth + 7) / 8;
+  rows.packed.resize(rows.row_bytes * static_cast<std::size_t>(rows.height));
+  std::vector<std::size_t> columns(width);
+  for (std::size_t x = 0; x < width; ++x) {
+    columns[x] =
+        static_cast<std::size_t>(NearestSource(static_cast<int>(x), rows.width, source_width));
+  }
+  const uint8_t* above = nullptr;  // the picture row the row above was drawn from
+  for (int y = 0; y < rows.height; ++y) {
+    const std::size_t source_y =
+        static_cast<std::size_t>(NearestSource(y, rows.height, source_height));
+    const uint8_t* from = indices.data() + source_y * source_row;
+    uint8_t* to = rows.packed.data() + static_cast<std::size_t>(y) * rows.row_bytes;
+    if (above != nullptr && (from == above || std::memcmp(from, above, source_row) == 0)) {
+      std::memcpy(to, to - rows.row_bytes, rows.row_bytes);
+      continue;
+    }
+    for (std::size_t byte = 0, x = 0; byte < rows.row_bytes; ++byte) {
+      unsigned bits = 0;
+      for (std::size_t i = 0; i < per_byte; ++i, ++x) {
+        bits = bits << depth | (x < width ? from[columns[x]] : 0u);
+      }
+      to[byte] = static_cast<uint8_t>(bits);
+    }
+    above = from;
+  }
+  rows.pixels = rows.packed.data();
+}
+
+// The picture described at width x height pixels.
+bool Describe(const Picture& picture, int width, int height, Picture& shaped, PngRows& rows,
+              std::string* error) {
+  if (!Valid(picture) || width <= 0 || height <= 0) {
     Report(error, "the picture has no pixels or the wrong number of bytes");
     return false;
   }
-  if (scale > 1) source.scaled = ScalePicture(picture, scale);
-  const Picture& shown = scale > 1 ? source.scaled : picture;
-  std::memset(&source.image, 0, sizeof source.image);
-  source.image.version = PNG_IMAGE_VERSION;
-  source.image.width = static_cast<png_uint_32>(shown.width);
-  source.image.height = static_cast<png_uint_32>(shown.height);
-  source.image.flags = PNG_IMAGE_FLAG_FAST;
-  if (IndexColours(shown, source.indices, source.colours)) {
-    source.image.format = PNG_FORMAT_RGB_COLORMAP;
-    source.image.colormap_entries = static_cast<png_uint_32>(source.colours.size() / 3);
-    source.pixels = source.indices.data();
-  } else {
-    source.image.format = PNG_FORMAT_RGB;
-    source.indices = {};
-    source.colours = {};
-    source.pixels = shown.rgb.data();
+  rows.width = width;
+  rows.height = height;
+  std::vector<uint8_t> indices;
+  if (IndexColours(picture, indices, rows.colours)) {
+    rows.colour_type = PNG_COLOR_TYPE_PALETTE;
+    rows.bit_depth = BitsFor(rows.colours.size());
+    PackRows(indices, picture.width, picture.height, rows);
+    return true;
   }
+  rows.colours.clear();
+  const bool same = width == picture.width && height == picture.height;
+  if (!same) shaped = ShapeForDisplay(picture, width, height);
+  rows.row_bytes = static_cast<std::size_t>(width) * 3;
+  rows.pixels = same ? picture.rgb.data() : shaped.rgb.data();
   return true;
 }
 
-const void* Colormap(const PngSource& source) {
-  return source.colours.empty() ? nullptr : source.colours.data();
+// Where libpng's output goes. An allocation that fails is remembered and told to libpng once
+// the exception is over, since libpng's way out is a longjmp.
+struct Sink {
+  std::vector<uint8_t>* bytes;
+  bool out_of_memory = false;
+};
+
+void Append(png_structp png, png_bytep data, png_size_t size) {
+  Sink* sink = static_cast<Sink*>(png_get_io_ptr(png));
+  try {
+    sink->bytes->insert(sink->bytes->end(), data, data + size);
+  } catch (const std::bad_alloc&) {
+    sink->out_of_memory = true;
+  }
+  if (sink->out_of_memory) png_error(png, "out of memory");
+}
+
+void Flush(png_structp) {}
+
+constexpr std::size_t kMessageSize = 128;
+
+// libpng's messages: the error is kept for the caller, warnings are not shown.
+void KeepError(png_structp png, png_const_charp message) {
+  auto* kept = static_cast<char*>(png_get_error_ptr(png));
+  std::snprintf(kept, kMessageSize, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Pictures are written for speed, since a dump is written while the run waits: no row filters
+// (a palette picture gains little from them) and zlib's level 3, where the long runs of a screen
+// cost fewest steps. libpng ends an error by a longjmp back here, so between the setjmp and
+// the end only plain values and libpng's own structures live: no C++ object is skipped.
+bool Compress(const PngRows& rows, Sink& sink, char* message) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, KeepError,
+                                            IgnoreWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &sink, Append, Flush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width),
+               static_cast<png_uint_32>(rows.height), rows.bit_depth, rows.colour_type,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!rows.colours.empty()) {
+    png_set_PLTE(png, info, rows.colours.data(), static_cast<int>(rows.colours.size()));
+  }
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 3);
+  png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+  png_set_compression_buffer_size(png, 1 << 16);
+  png_write_info(png, info);
+  for (int y = 0; y < rows.height; ++y) {
+    png_write_row(png, rows.pixels + static_cast<std::size_t>(y) * rows.row_bytes);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 }  // namespace
 
-bool WritePng(const std::string& path, const Picture& picture, std::string* error, int scale) {
-  PngSource source;
-  if (!Describe(picture, scale, source, error)) return false;
-  if (!png_image_write_to_file(&source.image, path.c_str(), 0, source.pixels, 0,
-                               Colormap(source))) {
-    Report(error, "cannot write " + path + ": " + source.image.message);
-    png_image_free(&source.image);
-    std::remove(path.c_str());
-    return false;
-  }
-  return true;
+bool EncodeShapedPng(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
+                     std::string* error) {
+  Picture shaped;
+  PngRows rows;
+  bytes.clear();
+  if (!Describe(picture, width, height, shaped, rows, error)) return false;
+  Sink sink{&bytes};
+  char message[kMessageSize] = "libpng failed";
+  if (Compress(rows, sink, message)) return true;
+  bytes.clear();
+  Report(error, std::string("cannot encode a PNG: ") + message);
+  return false;
 }
 
 bool EncodePng(const Picture& picture, std::vector<uint8_t>& bytes, std::string* error, int scale) {
-  PngSource source;
-  if (!Describe(picture, scale, source, error)) return false;
-  // Room for the largest file the picture can make, so that it is encoded once.
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(source.image);
-  bytes.resize(size);
-  if (png_image_write_to_memory(&source.image, bytes.data(), &size, 0, source.pixels, 0,
-                                Colormap(source))) {
-    bytes.resize(size);
-    return true;
+  scale = std::max(scale, 1);
+  return EncodeShapedPng(picture, picture.width * scale, picture.height * scale, bytes, error);
+}
+
+bool WritePng(const std::string& path, const Picture& picture, std::string* error, int scale) {
+  std::vector<uint8_t> bytes;
+  if (!EncodePng(picture, bytes, error, scale)) return false;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    Report(error, "cannot write " + path + ": " + std::strerror(errno));
+    return false;
   }
-  bytes.clear();
-  Report(error, std::string("cannot encode a PNG: ") + source.image.message);
-  png_image_free(&source.image);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int saved = errno;
+  if (std::fclose(file) == 0 && written) return true;
+  Report(error, "cannot write " + path + ": " + std::strerror(written ? errno : saved));
+  std::remove(path.c_str());
   return false;
 }
 

@@ -21,6 +21,11 @@ bool WritePng(const std::string& path, const Picture& picture, std::string* erro
 bool EncodePng(const Picture& picture, std::vector<uint8_t>& bytes, std::string* error,
                int scale = 1);
 
+// The PNG file's bytes of the picture as ShapeForDisplay shapes it to width x height, made
+// from the picture itself: the shaped picture, several times larger, is never made.
+bool EncodeShapedPng(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
+                     std::string* error);
+
 // Reads a PNG of any colour type into an RGB picture.
 bool ReadPng(const std::string& path, Picture& picture, std::string* error);
 

@@ -183,10 +183,10 @@ Picture ShapeForDisplay(const Picture& picture, int width, int height) {
   std::vector<std::size_t> columns(static_cast<std::size_t>(width));
   for (int x = 0; x < width; ++x)
     columns[static_cast<std::size_t>(x)] =
-        static_cast<std::size_t>((2 * x + 1) * picture.width / (2 * width)) * 3;
+        static_cast<std::size_t>(NearestSource(x, width, picture.width)) * 3;
   int drawn = -1;  // the picture row the output row above was taken from
   for (int y = 0; y < height; ++y) {
-    const int sy = (2 * y + 1) * picture.height / (2 * height);
+    const int sy = NearestSource(y, height, picture.height);
     uint8_t* to = out.rgb.data() + static_cast<std::size_t>(y) * out_row;
     if (sy == drawn) {
       std::memcpy(to, to - out_row, out_row);

@@ -50,4 +50,10 @@ PixelArea RenderCells(const Console& con, bool blink_visible, int row, int first
 // each output pixel taking the nearest picture pixel. Screenshots and dumps use it.
 Picture ShapeForDisplay(const Picture& picture, int width, int height);
 
+// The picture pixel, across or down, nearest the middle of output pixel `at` of `size`, when
+// a picture `source_size` pixels long is shown over `size` pixels.
+inline int NearestSource(int at, int size, int source_size) {
+  return static_cast<int>((2 * int64_t{at} + 1) * source_size / (2 * int64_t{size}));
+}
+
 }  // namespace kx

@@ -24,6 +24,10 @@ KX_TEST_PACKAGES=(
   "${KX_FUZZ_PACKAGES[@]}"
 )
 
+# What bench/sound.sh needs besides the tests' packages: a sound server of its own and its
+# recorder. Neither building nor running the programs needs them.
+KX_BENCH_PACKAGES=(pulseaudio pulseaudio-utils)
+
 # What building the web page needs besides (scripts/web), and what its tests under Node and
 # in Chromium add: Chromium's setuid sandbox helper too, for a user on a machine without
 # unprivileged user namespaces. npm comes with some Node.js builds; Debian's is a package of

@@ -34,7 +34,7 @@ bool SpeakerOutput::Open() {
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
-  want.samples = 512;
+  want.samples = kDeviceSamples;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device_ == 0) {
     error_ = SdlError("the device did not open");
@@ -42,6 +42,7 @@ bool SpeakerOutput::Open() {
     return false;
   }
   paused_ = false;
+  starting_ = true;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -66,14 +67,34 @@ void SpeakerOutput::Play(const Console& con) {
     return;
   }
   const double queued = QueuedSeconds();
-  if (queued > kMaxLead) SDL_ClearQueuedAudio(device_);
+  const bool overfull = queued > kMaxLead;
+  if (overfull) SDL_ClearQueuedAudio(device_);
   samples_.clear();
-  if (queued < kLead / 3 || queued > kMaxLead) {
-    // Starting or after a stall: keep a little sound in hand so the device never runs dry.
+  if (NeedsLead(queued == 0, con.now()) || overfull) {
     samples_.assign(static_cast<std::size_t>(kLead * kSampleRate), 0.0f);
   }
   synth_.Render(con.tones(), con.tones_dropped(), con.now(), samples_);
   Queue();
+}
+
+// The device takes a whole period at a time, so the queue dips by that much at each take and
+// is empty only when the device has run dry. Starting, it needs a lead of silence first. After
+// a stall the frames the view catches up on refill the queue at once, and a lead would only
+// put the sound further behind the picture; a queue that runs dry again within a few periods
+// has fallen out of step (the view let the lost time go), and gets a fresh lead.
+bool SpeakerOutput::NeedsLead(bool dry, int64_t now) {
+  if (!dry) {
+    starting_ = false;
+    return false;
+  }
+  const bool again = dry_at_ && now - *dry_at_ <= kDryAgain;
+  if (starting_ || again) {
+    starting_ = false;
+    dry_at_.reset();
+    return true;
+  }
+  dry_at_ = now;
+  return false;
 }
 
 void SpeakerOutput::Queue() {
@@ -86,6 +107,7 @@ void SpeakerOutput::Queue() {
 
 void SpeakerOutput::Skip(const Console& con) {
   synth_.Skip(con.now());
+  starting_ = true;
 }
 
 void SpeakerOutput::Pause() {
@@ -97,6 +119,7 @@ void SpeakerOutput::Pause() {
 
 void SpeakerOutput::Resume() {
   paused_ = false;
+  starting_ = true;
   if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,14 @@ namespace kx {
 class SpeakerOutput {
  public:
   static constexpr int kSampleRate = 48000;
-  static constexpr double kLead = 0.06;     // sound queued ahead of the device, seconds
+  // The device's period: it takes this many samples at a time from the queue, and the sound
+  // server wakes once or a few times a period. 43 ms a take keeps the program and the server
+  // to a few percent of a core; a shorter one costs the server as much again per halving.
+  static constexpr int kDeviceSamples = 2048;
+  // Sound queued ahead when the device starts: a period and more, so that each take finds a
+  // whole period in hand even when a frame comes late. This is how far the sound follows the
+  // picture, as before the period grew: a longer period would need the picture held back.
+  static constexpr double kLead = 0.06;     // seconds
   static constexpr double kMaxLead = 0.25;  // more than this queued: start afresh
 
   SpeakerOutput();
@@ -56,11 +64,17 @@ class SpeakerOutput {
   void Close();
 
  private:
+  bool NeedsLead(bool dry, int64_t now);
   void Queue();
+
+  // Run dry twice within this much emulated time: out of step (see NeedsLead).
+  static constexpr int64_t kDryAgain = 4 * kUnitsPerSecond * kDeviceSamples / kSampleRate;
 
   uint32_t device_ = 0;
   bool subsystem_ = false;  // whether we hold a reference on SDL's audio
   bool paused_ = false;
+  bool starting_ = true;           // nothing in hand since the device started or resumed
+  std::optional<int64_t> dry_at_;  // the moment the queue was last found run dry
   std::string error_;
   SpeakerSynth synth_;
   std::vector<float> samples_;

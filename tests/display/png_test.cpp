@@ -145,6 +145,45 @@ TEST_F(PngTest, ScaledPictureTurnsEveryPixelIntoASquare) {
   EXPECT_EQ(ScalePicture(small, 0).width, 3);
 }
 
+// A shaped PNG holds exactly the picture ShapeForDisplay makes, whatever the shape, the
+// number of colours (and so the bits a pixel) and a last byte of a row only partly filled.
+TEST_F(PngTest, ShapedFileHoldsThePictureShapeForDisplayMakes) {
+  struct Case {
+    int colours;
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      {2, 7, 5},     {3, 13, 9},   {16, 31, 7},  {16, 3, 2},   {17, 41, 4},
+      {64, 150, 10}, {300, 90, 7}, {5, 2, 1},    {16, 1000, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.colours) + " colours at " + std::to_string(c.width) + "x" +
+                 std::to_string(c.height));
+    const Picture picture = ColoursPicture(c.colours);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(EncodeShapedPng(picture, c.width, c.height, bytes, &error)) << error;
+    const std::string path = PathOf("shaped.png");
+    {
+      std::ofstream out(path, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+    }
+    Picture back;
+    ASSERT_TRUE(ReadPng(path, back, &error)) << error;
+    const Picture shaped = ShapeForDisplay(picture, c.width, c.height);
+    EXPECT_EQ(back.width, c.width);
+    EXPECT_EQ(back.height, c.height);
+    EXPECT_EQ(back.rgb, shaped.rgb);
+  }
+  std::vector<uint8_t> bytes{1, 2, 3};
+  std::string error;
+  EXPECT_FALSE(EncodeShapedPng(SmallPicture(), 0, 5, bytes, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(bytes.empty());
+}
+
 TEST_F(PngTest, RenderedScreenSurvivesTheRoundTrip) {
   Console con;
   con.SetColors(14, 1);

@@ -96,6 +96,10 @@ TEST_F(ScriptsFixture, DryRunListsWhatEachScriptNeedsAndStops) {
   EXPECT_TRUE(build.count("dpkg-dev"));
   ASSERT_TRUE(tests.count("libgtest-dev"));
   ASSERT_TRUE(web_tests.count("chromium"));
+  // The sound benchmark's own server is no part of building or running the programs.
+  const std::set<std::string> bench = PackageList("KX_BENCH_PACKAGES");
+  ASSERT_TRUE(bench.count("pulseaudio"));
+  for (const std::string& package : bench) EXPECT_FALSE(build.count(package)) << package;
 
   ASSERT_EQ(Run("demo --frontend headless --autoplay", "KX_PACKAGES_DRY_RUN=1"), 0) << Output();
   const std::string demo = Output();

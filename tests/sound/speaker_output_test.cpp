@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kx {
 namespace {
@@ -120,6 +121,76 @@ TEST_F(SpeakerOutputTest, QueueGrowsInStepWithEmulatedTime) {
   EXPECT_GT(out.samples_queued(), kLeadSamples + kOutputRate);
   EXPECT_NEAR(static_cast<double>(out.position()), static_cast<double>(last),
               static_cast<double>(kUnitsPerSecond) / kOutputRate);
+}
+
+// The device takes a whole period at a time. A host that keeps a period and a frame in hand,
+// as one paced by the clock does, sees the queue dip by a period at every take but never
+// run dry, and the lead of silence goes in once: no take brings a gap.
+TEST_F(SpeakerOutputTest, TakesOfAPeriodAddNoSilence) {
+  SpeakerOutput out;
+  ASSERT_TRUE(out.Open()) << out.error();
+  out.Skip(con_);
+  const int64_t start = con_.now();
+  const double in_hand =
+      static_cast<double>(SpeakerOutput::kDeviceSamples) / kOutputRate + 1.0 / 70;
+  constexpr int kTakes = 8;
+  int takes = 0;
+  int64_t last = 0;
+  RunWithTone(4, [&](Console& con) {
+    if (takes == kTakes) return;
+    out.Play(con);
+    last = con.now();
+    const double queued = out.QueuedSeconds();
+    if (queued < in_hand) return;
+    // Waits for the device's next take, as long as it may come in a loaded machine.
+    for (int i = 0; i < 5000 && out.QueuedSeconds() >= queued; ++i) SDL_Delay(1);
+    ASSERT_LT(out.QueuedSeconds(), queued) << "the device took nothing";
+    EXPECT_GT(out.QueuedSeconds(), 0) << "take " << takes;
+    ++takes;
+  });
+  EXPECT_EQ(takes, kTakes);
+  EXPECT_EQ(out.samples_queued(), kLeadSamples + SamplesUntil(last) - SamplesUntil(start));
+}
+
+// A queue the device has run dry once (a stall) is refilled by the frames that follow, with
+// no lead of silence to put the sound further behind; run dry again soon after, it has fallen
+// out of step and gets a fresh lead. Each `false` in `drain` empties the queue at that frame,
+// as a device that took everything would.
+TEST_F(SpeakerOutputTest, AQueueRunDryTwiceSoonGetsAFreshLead) {
+  struct Case {
+    const char* name;
+    std::vector<int> dry_frames;  // frames at whose start the queue is found empty
+    int frames;                   // frames played, few enough that the queue never overfills
+    int leads;                    // leads of silence queued in all, the first one included
+  };
+  const Case cases[] = {
+      {"never", {}, 12, 1},
+      {"once", {3}, 12, 1},
+      {"twice in a row", {3, 4}, 12, 2},
+      {"twice within a few periods", {3, 7}, 12, 2},
+      {"twice, far apart", {2, 15}, 17, 1},
+      {"three times, the last far on", {2, 3, 16}, 17, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpeakerOutput out;
+    ASSERT_TRUE(out.Open()) << out.error();
+    out.Skip(con_);
+    const int64_t start = con_.now();
+    const DeviceHeld held(out.device());
+    int frame = 0;
+    int64_t last = 0;
+    RunWithTone(1, [&](Console& machine) {
+      if (++frame > c.frames) return;
+      for (const int dry : c.dry_frames) {
+        if (dry == frame) SDL_ClearQueuedAudio(out.device());
+      }
+      out.Play(machine);
+      last = machine.now();
+    });
+    EXPECT_EQ(out.samples_queued(),
+              c.leads * kLeadSamples + SamplesUntil(last) - SamplesUntil(start));
+  }
 }
 
 // Unseen scenes go by unheard: nothing is queued for them, and the sound picks up from the
