@@ -36,6 +36,16 @@ constexpr char kEnter[] = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J"
 constexpr char kLeave[] = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::size_t kFatalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
+
+// What the program had before the terminal was taken, put back when it is given back: its own
+// handlers for the signals we catch, and its own alternate signal stack.
+struct SavedHandlers {
+  struct sigaction fatal[kFatalCount] = {};
+  struct sigaction resize = {};
+  stack_t stack = {};
+};
+SavedHandlers g_handlers;
 
 // Async-signal-safe: write only.
 void WriteAll(const char* p, std::size_t left) {
@@ -72,12 +82,12 @@ void OnResize(int) {
   g_saved.resized = 1;
 }
 
-void Install(int signal, void (*handler)(int), int flags) {
+void Install(int signal, void (*handler)(int), int flags, struct sigaction* before) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  ::sigaction(signal, &action, nullptr);
+  ::sigaction(signal, &action, before);
 }
 
 void InstallHandlers() {
@@ -86,14 +96,21 @@ void InstallHandlers() {
   stack_t stack{};
   stack.ss_sp = alternate_stack;
   stack.ss_size = sizeof alternate_stack;
-  ::sigaltstack(&stack, nullptr);
-  for (const int s : kFatalSignals) Install(s, OnEndingSignal, SA_ONSTACK | SA_NODEFER);
-  Install(SIGWINCH, OnResize, 0);  // no SA_RESTART: a resize wakes the wait for keys
+  ::sigaltstack(&stack, &g_handlers.stack);
+  for (std::size_t i = 0; i < kFatalCount; ++i) {
+    Install(kFatalSignals[i], OnEndingSignal, SA_ONSTACK | SA_NODEFER, &g_handlers.fatal[i]);
+  }
+  // No SA_RESTART: a resize wakes the wait for keys.
+  Install(SIGWINCH, OnResize, 0, &g_handlers.resize);
 }
 
 void RemoveHandlers() {
-  for (const int s : kFatalSignals) Install(s, SIG_DFL, 0);
-  Install(SIGWINCH, SIG_DFL, 0);
+  for (std::size_t i = 0; i < kFatalCount; ++i) {
+    ::sigaction(kFatalSignals[i], &g_handlers.fatal[i], nullptr);
+  }
+  ::sigaction(SIGWINCH, &g_handlers.resize, nullptr);
+  // The program's own stack again, or none where it had none (SS_DISABLE, as it was read).
+  ::sigaltstack(&g_handlers.stack, nullptr);
 }
 
 // Inline: the rows from the cursor's line down are blanked (scrolling the screen up where
