@@ -17,6 +17,10 @@ constexpr int kFrozenWakeMs = 250;
 // Unseen frames run as fast as they can; every this many the view still hears its input,
 // so that a break or a closed window ends even a fast-forward.
 constexpr int64_t kUnseenInputFrames = 64;
+// Headless with nobody looking at the frames, the program runs this many at a go: a stop
+// signal still ends it within a moment, and the switches to and fro cost nothing worth
+// counting.
+constexpr double kUnwatchedSeconds = 64.0 / 70;
 // How long a screenshot's name stays in the title.
 constexpr std::chrono::seconds kNoticeTime{3};
 
@@ -35,8 +39,13 @@ FrameLoop::FrameLoop(Console& con, FrameView* view) : con_(con), view_(view) {
 
 void FrameLoop::Run(const Player::Program& program) {
   Player player(con_, program);
+  const bool unwatched = view_ == nullptr && !observed();
   while (!player.done()) {
-    player.StepFrame();
+    if (unwatched) {
+      player.RunUntil(con_.seconds() + kUnwatchedSeconds);
+    } else {
+      player.StepFrame();
+    }
     if (player.done()) break;
     try {
       AtFrame();

@@ -35,6 +35,7 @@ class LiveView : public Host {
   void Observe(const Console& con) const {
     if (observer_) observer_(con);
   }
+  bool observed() const { return static_cast<bool>(observer_); }
 
  private:
   FrameObserver observer_;
