@@ -6,6 +6,7 @@
 
 #include "app/machine.h"
 #include "demo/demo.h"
+#include "live/frame_loop.h"
 #include "live/stop_signals.h"
 #include "record/progress.h"
 #include "record/recording.h"
@@ -14,19 +15,18 @@ namespace kx {
 
 namespace {
 
-class RecordingHost : public Session {
+// The session of a headless recording: the recording begins with the start scene.
+class RecordingSession : public Session {
  public:
-  RecordingHost(const RunOptions& options, Recording& recording)
+  RecordingSession(const RunOptions& options, Recording& recording)
       : Session(options), recording_(recording), progress_(stderr) {}
 
   void Begin(Console& con) {
     if (live()) recording_.Start(con);
   }
 
-  void OnFrame(Console& con) override {
-    // Ctrl+C and SIGTERM end the run at a frame; the recordings are finished after it.
-    StopIfSignalled();
-    Session::OnFrame(con);
+  // Each frame of the run, once it is live, goes to the recording.
+  void Record(const Console& con) {
     if (!live()) return;
     recording_.Frame(con);
     if (recording_.failed()) throw StopRun{1, recording_.error()};
@@ -64,10 +64,13 @@ int RunHeadlessRecording(const RunOptions& options) {
   std::string message;
   std::vector<std::string> notices;
   {
-    RecordingHost host(options, recording);
+    // Ctrl+C and SIGTERM end the run at a frame; the recordings are finished after it.
+    RecordingSession host(options, recording);
+    FrameLoop frames(con);
+    frames.SetFrameObserver([&host](const Console& shown) { host.Record(shown); });
     con.SetHost(&host);
     host.Begin(con);
-    code = RunDemonstration(con, &message);
+    frames.Run([&](Console& running) { code = RunDemonstration(running, &message); });
     con.SetHost(nullptr);
     ended = FinishOutputs(host, machine, code, notices);
   }

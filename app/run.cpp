@@ -7,7 +7,7 @@
 #include "app/recording_host.h"
 #include "app/session.h"
 #include "demo/demo.h"
-#include "live/live_view.h"
+#include "live/frame_loop.h"
 #include "live/stop_signals.h"
 #include "terminal/view.h"
 #include "window/view.h"
@@ -19,14 +19,16 @@ namespace {
 // Runs the demonstration (again and again with loop) to its exit code, the final dump and
 // the trace's last lines; message says how it ended when it did not end normally, and
 // notices get the reason of an output that could not be written at the end.
-int Run(Machine& machine, Session& host, bool loop, std::string& message,
+int Run(Machine& machine, Session& host, FrameLoop& frames, bool loop, std::string& message,
         std::vector<std::string>& notices) {
   Console& con = *machine.con;
   con.SetHost(&host);
   int code = 0;
-  do {
-    code = RunDemonstration(con, &message);
-  } while (loop && code == 0);
+  frames.Run([&](Console& running) {
+    do {
+      code = RunDemonstration(running, &message);
+    } while (loop && code == 0);
+  });
   con.SetHost(nullptr);
   const int ended = FinishOutputs(host, machine, code, notices);
   if (ended != code) message.clear();  // the failed output's reason says it all
@@ -44,10 +46,12 @@ void TellEnd(const Console& con, int code, const std::string& message, bool ever
   }
 }
 
-int Play(Machine& machine, Session& host, bool loop) {
+// Headless: the loop without a view.
+int Play(Machine& machine, Session& host) {
   std::string message;
   std::vector<std::string> notices;
-  const int code = Run(machine, host, loop, message, notices);
+  FrameLoop frames(*machine.con);
+  const int code = Run(machine, host, frames, false, message, notices);
   for (const std::string& notice : notices) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
   }
@@ -80,7 +84,7 @@ int RunHeadlessFallback(RunOptions options) {
   Machine machine;
   if (!OpenOrSay(options, machine)) return 2;
   Session host(options);
-  const int code = Play(machine, host, false);
+  const int code = Play(machine, host);
   std::printf("kelvorantix-demo: played %d scenes in %.1f s of emulated time (exit code %d)\n",
               host.scenes_played(), machine.con->seconds(), code);
   return code;
@@ -106,10 +110,11 @@ int RunTerminal(const RunOptions& options) {
   int code = 2;
   if (auto view =
           TerminalView::Open({.mute = options.mute, .verbose = options.verbose}, &message)) {
-    LiveRecording recording(options, *view);
-    Session session(options, view.get());
+    FrameLoop frames(*machine.con, view.get());
+    LiveRecording recording(options, frames);
+    Session session(options, &frames);
     std::vector<std::string> unwritten;
-    code = Run(machine, session, options.loop, message, unwritten);
+    code = Run(machine, session, frames, options.loop, message, unwritten);
     code = recording.Finish(*machine.con, code, &message);
     notices = view->notices();
     notices.insert(notices.end(), unwritten.begin(), unwritten.end());
@@ -140,11 +145,12 @@ std::optional<int> PlayInWindow(const RunOptions& options, std::string* error) {
   if (options.verbose && !view->scale_notice().empty()) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", view->scale_notice().c_str());
   }
-  LiveRecording recording(options, *view);
-  Session session(options, view.get());
+  FrameLoop frames(*machine.con, view.get());
+  LiveRecording recording(options, frames);
+  Session session(options, &frames);
   std::string message;
   std::vector<std::string> notices;
-  int code = Run(machine, session, options.loop, message, notices);
+  int code = Run(machine, session, frames, options.loop, message, notices);
   code = recording.Finish(*machine.con, code, &message);
   for (const std::string& notice : notices) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
@@ -171,7 +177,7 @@ int RunHeadless(const RunOptions& options) {
   Machine machine;
   if (!OpenOrSay(options, machine)) return 2;
   Session host(options);
-  return Play(machine, host, false);
+  return Play(machine, host);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // What stepping a program through the player costs: the whole demonstration headless through
-// the player beside a straight run, and one frame's step when the program draws nothing.
+// the player, and through the frame loop as the program runs it, beside a straight run; and
+// one frame's step when the program draws nothing.
 //
 //   build/bench/player_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
@@ -7,6 +8,7 @@
 #include "app/session.h"
 #include "demo/demo.h"
 #include "effects/options.h"
+#include "live/frame_loop.h"
 #include "player/player.h"
 
 namespace {
@@ -66,6 +68,20 @@ void DemonstrationThroughPlayerInOneGo(benchmark::State& state) {
   ThroughPlayer(state, [](kx::Player& player) { player.RunUntil(1e9); });
 }
 BENCHMARK(DemonstrationThroughPlayerInOneGo)->Unit(benchmark::kMillisecond);
+
+// As kelvorantix-demo runs it headless: the frame loop without a view, a frame at a time.
+void DemonstrationThroughTheLoop(benchmark::State& state) {
+  for (auto _ : state) {
+    kx::Session session(Autoplay());
+    kx::Console con(AtNoon());
+    con.SetHost(&session);
+    int code = -1;
+    kx::FrameLoop loop(con);
+    loop.Run([&](kx::Console& c) { code = kx::RunDemonstration(c); });
+    Report(state, con, code);
+  }
+}
+BENCHMARK(DemonstrationThroughTheLoop)->Unit(benchmark::kMillisecond);
 
 // A program that only waits: each step is the player's two switches and the console's frame.
 void FrameStepNothingDrawn(benchmark::State& state) {

@@ -349,10 +349,6 @@ void Console::MarkPixelRows(int first, int last) {
   if (mode_ != 0) changes_.AddRows(first, last);
 }
 
-Damage Console::TakeDamage() {
-  return changes_.TakeDamage();
-}
-
 int Console::cell_height() const {
   if (mode_ == 8 || rows_ == 43) return 8;
   return 14;

@@ -270,8 +270,6 @@ class Console {
     return bios_[static_cast<std::size_t>(address - 0x400) & 0xFF];
   }
   const Speed& speed() const { return speed_; }
-  // Returns what changed since the last call and forgets it.
-  Damage TakeDamage();
   // What changed since any reader's token, for as many readers as like (screen_changes.h).
   const ScreenChanges& changes() const { return changes_; }
   // The time of day in hundredths of a second since midnight, as the clock shows it now.

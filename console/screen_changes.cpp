@@ -16,7 +16,6 @@ void Damage::AddRows(int first, int last) {
 }
 
 void ScreenChanges::AddRows(int first, int last) {
-  damage_.AddRows(first, last);
   first = std::max(first, 0);
   last = std::min(last, kMaxRows - 1);
   if (last < first) return;
@@ -25,14 +24,7 @@ void ScreenChanges::AddRows(int first, int last) {
 }
 
 void ScreenChanges::AddWhole() {
-  damage_.full = true;
   whole_at_ = ++generation_;
-}
-
-Damage ScreenChanges::TakeDamage() {
-  Damage taken = damage_;
-  damage_ = Damage{};
-  return taken;
 }
 
 ScreenChangeSet ScreenChanges::Since(uint64_t token) const {

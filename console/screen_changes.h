@@ -14,8 +14,8 @@
 
 namespace kx {
 
-// What changed on the screen since the host last asked. Rows are text rows in the text
-// modes and pixel rows in the graphics modes; full means everything must be redrawn.
+// A band of rows a reader has yet to redraw, gathered from one or more change sets: text
+// rows in the text modes and pixel rows in the graphics modes; full means everything.
 struct Damage {
   bool full = false;
   int first_row = 0;
@@ -47,8 +47,6 @@ class ScreenChanges {
   // The machine's side.
   void AddRows(int first, int last);
   void AddWhole();
-  // The single reader of before, which takes the record away; kept while the views use it.
-  Damage TakeDamage();
 
   // The readers' side. A token of 0 (a reader that has seen nothing) gets the whole screen.
   uint64_t generation() const { return generation_; }
@@ -56,7 +54,6 @@ class ScreenChanges {
   ScreenChangeSet Since(uint64_t token) const;
 
  private:
-  Damage damage_;
   uint64_t generation_ = 0;
   uint64_t whole_at_ = 0;
   std::array<uint64_t, kMaxRows> row_at_{};  // the generation of each row's last change

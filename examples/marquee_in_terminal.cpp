@@ -14,19 +14,20 @@ int main() {
     return 2;
   }
   kx::Console con;
-  con.SetHost(view.get());
+  kx::FrameLoop loop(con, view.get());
   int code = 0;
   try {
-    kx::CenterPrint(con, {.text = "Kelvorantix Effects", .fore = 15, .back = 1, .row = 12});
-    kx::CenterPrint(con, {.text = "press any key", .fore = 7, .row = 14});
-    kx::Marquee(con, {.fore = 14, .back = 1, .top = 9, .left = 22, .bottom = 16, .right = 59});
+    loop.Run([](kx::Console& c) {
+      kx::CenterPrint(c, {.text = "Kelvorantix Effects", .fore = 15, .back = 1, .row = 12});
+      kx::CenterPrint(c, {.text = "press any key", .fore = 7, .row = 14});
+      kx::Marquee(c, {.fore = 14, .back = 1, .top = 9, .left = 22, .bottom = 16, .right = 59});
+    });
   } catch (const kx::StopRun& stop) {
     code = stop.exit_code;  // Ctrl+C, a stop signal, or the terminal gone
   } catch (const kx::FatalError& e) {
     error = e.what();
     code = 1;
   }
-  con.SetHost(nullptr);
   const auto notices = view->notices();
   view.reset();  // the terminal as it was, before anything is said on it
   for (const std::string& notice : notices)

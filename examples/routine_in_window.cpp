@@ -17,10 +17,11 @@ int main() {
     std::fprintf(stderr, "routine_in_window: %s\n", view->sound_notice().c_str());
   }
   kx::Console con;
-  con.SetHost(view.get());
+  kx::FrameLoop loop(con, view.get());
   int code = 0;
   try {
-    kx::ShootLetter(con, {.direction = kx::Direction::kUp,
+    loop.Run([](kx::Console& c) {
+      kx::ShootLetter(c, {.direction = kx::Direction::kUp,
                           .text = "KELVORANTIX",
                           .fore = 14,
                           .from_row = 23,
@@ -28,14 +29,14 @@ int main() {
                           .from_column = 30,
                           .spacing = 1,
                           .pause = 0});
-    kx::CenterPrint(con, {.text = "press any key", .fore = 7, .row = 20});
-    con.WaitSeconds(0);  // until a key
+      kx::CenterPrint(c, {.text = "press any key", .fore = 7, .row = 20});
+      c.WaitSeconds(0);  // until a key
+    });
   } catch (const kx::StopRun& stop) {
     code = stop.exit_code;  // the window closed, Ctrl+C or a stop signal
   } catch (const kx::FatalError& e) {
     std::fprintf(stderr, "routine_in_window: %s\n", e.what());
     code = 1;
   }
-  con.SetHost(nullptr);
   return code;
 }

@@ -14,6 +14,7 @@
 #include "fx/player.h"
 #include "fx/printed_screen.h"
 #include "fx/say.h"
+#include "live/frame_loop.h"
 #include "live/stop_signals.h"
 #include "record/recording.h"
 #include "terminal/view.h"
@@ -35,32 +36,26 @@ double LocalTimeOfDay() {
 }
 
 // With no keyboard, an effect that runs until a key gets one key once it has looked for one
-// `polls` times; nothing else is ever pressed. Every frame goes to the recording, if any.
+// `polls` times; nothing else is ever pressed.
 class HeadlessHost : public kx::Host {
  public:
-  HeadlessHost(int polls, kx::Recording* recording) : polls_left_(polls), recording_(recording) {}
+  explicit HeadlessHost(int polls) : polls_left_(polls) {}
   void OnIdlePoll(kx::Console& con, bool) override {
     if (polls_left_ <= 0 || --polls_left_ > 0) return;
     con.PressKey({.ascii = ' ', .scan = 0x39});
   }
-  void OnFrame(kx::Console& con) override {
-    kx::StopIfSignalled();
-    if (!recording_) return;
-    recording_->Frame(con);
-    if (recording_->failed()) throw kx::StopRun{1, recording_->error()};
-  }
 
  private:
   int polls_left_;
-  kx::Recording* recording_;
 };
 
-// Plays the effect with the host attached; the exit code.
-int Play(kx::Console& con, const Options& options, kx::Host& host, HoldDefault hold) {
-  con.SetHost(&host);
+// Plays the effect through the frame loop, behind the host if any; the exit code.
+int Play(kx::Console& con, const Options& options, kx::FrameLoop& frames, kx::Host* host,
+         HoldDefault hold) {
+  con.SetHost(host);
   int code = 0;
   try {
-    kx::fx::PlayEffect(con, options, hold);
+    frames.Run([&](kx::Console& running) { kx::fx::PlayEffect(running, options, hold); });
   } catch (const kx::FatalError& e) {
     Say(e.what());
     code = 255;
@@ -74,17 +69,19 @@ int Play(kx::Console& con, const Options& options, kx::Host& host, HoldDefault h
 
 int PlayHeadless(kx::Console& con, const Options& options) {
   const int polls = options.effect->watch_polls(options.stage);
-  if (options.record.files.empty()) {
-    HeadlessHost host(polls, nullptr);
-    return Play(con, options, host, {.seconds = 0.0});
-  }
+  HeadlessHost host(polls);
+  kx::FrameLoop frames(con);
+  if (options.record.files.empty()) return Play(con, options, frames, &host, {.seconds = 0.0});
   // A recording keeps the final screen a moment, so that its last sound ends and a viewer
   // sees where the effect came to.
   constexpr double kRecordedHold = 1.5;
   kx::Recording recording(options.record);
-  HeadlessHost host(polls, &recording);
+  frames.SetFrameObserver([&recording](const kx::Console& shown) {
+    recording.Frame(shown);
+    if (recording.failed()) throw kx::StopRun{1, recording.error()};
+  });
   recording.Start(con);
-  const int code = Play(con, options, host, {.seconds = kRecordedHold});
+  const int code = Play(con, options, frames, &host, {.seconds = kRecordedHold});
   const bool told = recording.failed();  // the run ended with its reason
   std::string error;
   if (!recording.Finish(con, &error)) {
@@ -126,8 +123,9 @@ std::optional<int> PlayInWindow(kx::Console& con, const Options& options, std::s
       error);
   if (!view) return std::nullopt;
   if (!view->sound_notice().empty()) Say(view->sound_notice());
-  LiveRecording recording(options, *view);
-  return recording.Finish(con, Play(con, options, *view, {}));
+  kx::FrameLoop frames(con, view.get());
+  LiveRecording recording(options, frames);
+  return recording.Finish(con, Play(con, options, frames, nullptr, {}));
 }
 
 // The text may have come through standard input; the keys then come from the terminal
@@ -170,8 +168,9 @@ std::optional<int> PlayInTerminal(kx::Console& con, const Options& options, std:
   }
   auto view = kx::TerminalView::Open(view_options, error);
   if (!view) return std::nullopt;
-  LiveRecording recording(options, *view);
-  const int code = recording.Finish(con, Play(con, options, *view, hold));
+  kx::FrameLoop frames(con, view.get());
+  LiveRecording recording(options, frames);
+  const int code = recording.Finish(con, Play(con, options, frames, nullptr, hold));
   const std::vector<std::string> notices = view->notices();
   view.reset();  // the terminal back as it was, before anything is told
   for (const std::string& notice : notices) Say(notice);

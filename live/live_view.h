@@ -1,5 +1,7 @@
-// What every live view (the window, the terminal) offers beyond a console's host: a title,
-// a fast-forward that passes frames over unseen, and a look at each frame it shows.
+// What a run tells the live run it is shown in, beside the console's host calls: a title, a
+// fast-forward that passes frames over unseen, and a look at each frame shown. The frame
+// loop is one (and the demonstration's session talks to it as to any other); the web page's
+// view, which runs in front of the session itself, is another.
 #pragma once
 
 #include <functional>
@@ -35,6 +37,7 @@ class LiveView : public Host {
   void Observe(const Console& con) const {
     if (observer_) observer_(con);
   }
+  bool observed() const { return static_cast<bool>(observer_); }
 
  private:
   FrameObserver observer_;

@@ -77,9 +77,11 @@ void Jump(Fiber::JumpBuffer& from, Fiber::JumpBuffer& to) {
   if (__builtin_setjmp(from) == 0) LongJump(to);
 }
 
-// The same for the first time a stack runs, when there is no place to jump to on it yet.
-void Enter(Fiber::JumpBuffer& from, ucontext_t* scratch, const ucontext_t* to) {
-  if (__builtin_setjmp(from) == 0) ::swapcontext(scratch, to);
+// The same for the first time a stack runs, when there is no place to jump to on it yet. The
+// context is only set, never swapped: this side is kept by the jump, and AddressSanitizer,
+// already told of the switch, warns on standard error at a program's first swapcontext.
+void Enter(Fiber::JumpBuffer& from, const ucontext_t* to) {
+  if (__builtin_setjmp(from) == 0) ::setcontext(to);
 }
 
 // The fiber's stack is left for good: its frames will never return to clear AddressSanitizer's
@@ -149,7 +151,7 @@ void Fiber::SwitchIn() {
     Jump(owner_jump_, fiber_jump_);
   } else {
     started_ = true;
-    Enter(owner_jump_, &entry_context_, &fiber_context_);
+    Enter(owner_jump_, &fiber_context_);
   }
   FinishSwitch(owner_fake_stack, nullptr, nullptr);
 }

@@ -2,7 +2,7 @@
 // context switch, kept apart so that another build can put another switch behind it.
 //
 // The first switch in enters the new stack through the C library's contexts (makecontext,
-// swapcontext); every later switch, either way, is the compiler's own setjmp and longjmp,
+// setcontext: the owner's side is kept by a jump, as at every switch); every later switch, either way, is the compiler's own setjmp and longjmp,
 // which keep only what a call must keep and not the signal mask, so a switch makes no system
 // call (a frame's step with nothing drawn costs about 0.07 us, against 0.6 us with a context
 // swap each way). The two sides therefore share the thread's signal mask and floating-point
@@ -56,10 +56,8 @@ class Fiber {
   std::size_t mapping_bytes_ = 0;
   void* stack_ = nullptr;
   std::size_t stack_bytes_ = 0;
-  // The fiber's first start, and where the first switch in came from (never resumed: the
-  // owner is resumed through owner_jump_).
+  // The fiber's first start (the owner is resumed through owner_jump_).
   ucontext_t fiber_context_{};
-  ucontext_t entry_context_{};
   JumpBuffer fiber_jump_{};
   JumpBuffer owner_jump_{};
   bool started_ = false;

@@ -1,6 +1,7 @@
 #include "player/player.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "console/time_units.h"
 #include "player/fiber.h"
@@ -80,6 +81,11 @@ void Player::Cancel() noexcept {
   running_ = false;
 }
 
+void Player::Throw(std::exception_ptr error) {
+  if (done() || !begun_ || running_) return;
+  thrown_ = std::move(error);
+}
+
 std::size_t Player::stack_used() const {
   return fiber_ ? fiber_->stack_touched() : 0;
 }
@@ -105,6 +111,7 @@ void Player::Finish(PlayerState state) {
 void Player::Suspend() {
   fiber_->SwitchOut();
   ThrowIfCancelled();
+  if (thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));
 }
 
 void Player::ThrowIfCancelled() const {

@@ -82,6 +82,13 @@ class Player : private Host {
   // without being thrown on. A player not started never runs.
   void Cancel() noexcept;
 
+  // Has the program's host call it is suspended in (a frame, or a wait for a key) throw this
+  // exception when the next step resumes it, as if the console's host had thrown it there:
+  // how the owner's side of a run ends it (a break, a stop signal, a view gone away) with the
+  // program's own handlers and destructors seeing it as before. A later Throw replaces an
+  // earlier one not yet thrown; a player not suspended in the program ignores it.
+  void Throw(std::exception_ptr error);
+
   PlayerState state() const { return state_; }
   bool done() const {
     return state_ == PlayerState::kFinished || state_ == PlayerState::kFailed ||
@@ -114,6 +121,7 @@ class Player : private Host {
   Host* next_ = nullptr;
   PlayerState state_ = PlayerState::kNotStarted;
   std::exception_ptr error_;
+  std::exception_ptr thrown_;  // for the program to throw when it next resumes
   Goal goal_ = Goal::kFrame;
   int64_t moment_ = 0;
   bool running_ = false;  // the program's stack is the one running

@@ -11,17 +11,17 @@ bool FrameSource::Drawn(const Console& con) const {
   return need_ == FrameNeed::kPixels || (need_ == FrameNeed::kText && con.mode() != 0);
 }
 
-FrameChange FrameSource::Update(Console& con) {
+FrameChange FrameSource::Update(const Console& con) {
   if (need_ == FrameNeed::kNone) return {};
   const bool blink = BlinkVisible(con.frame_count());
-  const Damage damage = con.TakeDamage();
-  const bool moved = !started_ || damage.full || blink != blink_ || con.mode() != mode_;
+  const ScreenChangeSet changes = changes_.Take(con);
+  const bool moved = !started_ || changes.whole || blink != blink_ || con.mode() != mode_;
   started_ = true;
   blink_ = blink;
   mode_ = con.mode();
   if (!Drawn(con)) {
     stale_ = true;
-    if (!moved && damage.Empty()) return {};
+    if (!moved && changes.Empty()) return {};
     return {0, con.pixel_height() - 1};
   }
   if (moved || work_.width == 0 || stale_) {
@@ -31,21 +31,12 @@ FrameChange FrameSource::Update(Console& con) {
     const bool stale = std::exchange(stale_, false);
     return stale ? FrameChange{0, work_.height - 1} : change;
   }
-  if (damage.Empty()) return {};
-  const PixelArea area = RenderRows(con, blink, damage.first_row, damage.last_row, work_);
+  if (changes.Empty()) return {};
+  // The rows between two changed spans are drawn along: one band, as the comparison takes it.
+  const PixelArea area =
+      RenderRows(con, blink, changes.rows.front().first, changes.rows.back().last, work_);
   if (area.Empty()) return {};
   return Compare(work_, area.y, area.y + area.height - 1);
-}
-
-FrameChange FrameSource::Redraw(const Console& con) {
-  if (need_ == FrameNeed::kNone) return {};
-  blink_ = BlinkVisible(con.frame_count());
-  started_ = true;
-  mode_ = con.mode();
-  RenderScreen(con, blink_, work_);
-  const FrameChange change = Compare(work_, 0, work_.height - 1);
-  const bool stale = std::exchange(stale_, false);
-  return stale ? FrameChange{0, work_.height - 1} : change;
 }
 
 FrameChange FrameSource::Compare(const Picture& drawn, int first, int last) {

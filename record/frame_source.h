@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "console/change_reader.h"
 #include "console/console.h"
 #include "display/render.h"
 
@@ -26,15 +27,11 @@ class FrameSource {
   explicit FrameSource(FrameNeed need = FrameNeed::kPixels) : need_(need) {}
 
   // Brings the picture up to date with the machine's screen now, redrawing only what the
-  // machine's damage record and the blink phase say may have changed. The source then owns
-  // the machine's damage record: nothing else may take it. Where the text is all that is
-  // needed, a text screen is not drawn: the change is then every row, whenever the damage
-  // record or the blink phase says something may have changed. Where nothing is needed, no
-  // frame changes.
-  FrameChange Update(Console& con);
-  // The same without the damage record, which a live view takes for itself: the whole
-  // screen is drawn and compared.
-  FrameChange Redraw(const Console& con);
+  // machine's changes since the source last looked (its own reader of them) and the blink
+  // phase say may have changed. Where the text is all that is needed, a text screen is not
+  // drawn: the change is then every row, whenever the changes or the blink phase say
+  // something may have changed. Where nothing is needed, no frame changes.
+  FrameChange Update(const Console& con);
 
   const Picture& picture() const { return shown_; }
   bool blink_visible() const { return blink_; }
@@ -44,6 +41,7 @@ class FrameSource {
   bool Drawn(const Console& con) const;
 
   FrameNeed need_;
+  ChangeReader changes_;
   Picture work_;
   Picture shown_;
   bool started_ = false;

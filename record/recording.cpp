@@ -153,14 +153,10 @@ void Recording::Begin(const Console& con, int64_t earlier) {
   Open();
 }
 
-FrameChange Recording::Look(Console& con) {
-  return redraw_ ? source_.Redraw(con) : source_.Update(con);
-}
-
-void Recording::Start(Console& con) {
+void Recording::Start(const Console& con) {
   if (started_) return;
   Begin(con, 0);
-  Emit(con, Look(con), 0);
+  Emit(con, source_.Update(con), 0);
 }
 
 void Recording::Sound(const Console& con, int64_t until) {
@@ -186,46 +182,38 @@ void Recording::Emit(const Console& con, FrameChange change, int64_t index) {
   frames_ = index + 1;
 }
 
-void Recording::Frame(Console& con) {
+void Recording::Frame(const Console& con) {
   if (!started_ || finished_) return;
   Sound(con, con.now());
   const int64_t index = (con.now() - origin_) / kUnitsPerFrame;
-  const FrameChange change = Look(con);
+  const FrameChange change = source_.Update(con);
   if (index < frames_) return;  // the frame the recording started in
   Emit(con, change, index);
 }
 
 void Recording::Observe(const Console& con) {
   if (finished_) return;
-  redraw_ = true;
   if (!started_) {
     // A view shows its first frame at the frame boundary after the run became live: the
     // recording begins a frame earlier, where a headless one begins, and shows that frame
     // from there.
     Begin(con, kUnitsPerFrame);
-    Emit(con, source_.Redraw(con), 0);
+    Emit(con, source_.Update(con), 0);
     Emit(con, {}, 1);
     return;
   }
-  Sound(con, con.now());
-  const int64_t index = (con.now() - origin_) / kUnitsPerFrame;
-  const FrameChange change = source_.Redraw(con);
-  if (index < frames_) return;
-  Emit(con, change, index);
+  Frame(con);
 }
 
 bool Recording::Finish(Console& con, std::string* error) {
   if (finished_) return error_.empty();
   // A live run broken off before its view showed a frame still leaves its files: the
   // screen as the run left it.
-  if (!started_ && !failed()) {
-    redraw_ = true;
-    Start(con);
-  }
+  if (!started_ && !failed()) Start(con);
   finished_ = true;
   if (started_ && !failed()) {
     // The screen as the run left it is the last frame.
-    Emit(con, Look(con), frames_);
+    Emit(con, source_.Update(con), frames_);
     const int64_t end = origin_ + frames_ * kUnitsPerFrame;
     Sound(con, end);
     const int64_t samples = synth_.SamplesUntil(end) - first_sample_;

@@ -43,12 +43,13 @@ class Recording {
 
   // The recording begins now: its first frame is the screen at this moment, its time counts
   // from the frame boundary at or before it.
-  void Start(Console& con);
+  void Start(const Console& con);
   bool started() const { return started_; }
-  // A display frame of the machine (the host's OnFrame), redrawn from the machine's damage.
-  void Frame(Console& con);
+  // A display frame of the machine (a headless run's every frame), redrawn from what
+  // changed since the frame before.
+  void Frame(const Console& con);
   // A frame a live view has just shown (its frame observer): the recording starts with the
-  // first, and draws each whole, as the view has taken the machine's damage record.
+  // first.
   void Observe(const Console& con);
   // Ends every file with the screen as it is now, and gives them their final names.
   // Returns false with a one-line reason when something could not be written.
@@ -63,7 +64,6 @@ class Recording {
  private:
   void Open();
   void Begin(const Console& con, int64_t earlier);
-  FrameChange Look(Console& con);
   void Emit(const Console& con, FrameChange change, int64_t index);
   void Sound(const Console& con, int64_t until);
   template <typename Call>
@@ -78,7 +78,6 @@ class Recording {
   std::vector<float> samples_;
   bool started_ = false;
   bool finished_ = false;
-  bool redraw_ = false;       // a live view owns the damage record
   int64_t origin_ = 0;        // emulated units of frame 0
   int64_t first_sample_ = 0;  // the synthesis's sample at the origin
   int64_t frames_ = 0;        // frames given to the writers

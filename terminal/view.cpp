@@ -8,8 +8,8 @@
 #include <ctime>
 #include <optional>
 
+#include "console/change_reader.h"
 #include "display/render.h"
-#include "live/pacer.h"
 #include "live/quiet_stderr.h"
 #include "live/stop_signals.h"
 #include "sound/speaker_output.h"
@@ -27,9 +27,6 @@ namespace {
 constexpr int kProbeMs = 300;
 // Graphics pictures cost far more than text cells: at most this many a second.
 constexpr int64_t kPictureIntervalUs = 100'000;
-// The longest wait for a key while frozen before looking again for a stop signal, or a
-// resize whose signal came just before the wait.
-constexpr int kFrozenWakeMs = 250;
 
 // The kitty graphics question is an application program command. The Linux console shows
 // it as text, and multiplexers keep it as the pane's title (and pass no pictures on
@@ -64,145 +61,29 @@ void Probe(TerminalTty& tty, TerminalCaps& caps, KeyDecoder& decoder,
   }
 }
 
-class TerminalHost : public LiveView {
+// What the terminal shows of a machine, and how: the cells or the picture, the too-small
+// notice, the title and the status row.
+class TerminalScreen {
  public:
-  TerminalHost(TerminalTty& tty, const TerminalCaps& caps, KeyDecoder& decoder,
-               std::vector<TermInput> typed, SpeakerOutput& speaker, bool inline_place)
+  TerminalScreen(TerminalTty& tty, const TerminalCaps& caps, bool inline_place)
       : tty_(tty),
-        speaker_(speaker),
-        decoder_(decoder),
         caps_(caps),
         text_(caps),
         picture_(caps, ChoosePictureKind(caps)),
         size_(tty.Size()),
-        waiting_(std::move(typed)),
         inline_(inline_place) {}
 
   // Draws the rows inline from the cursor's line down (see TerminalViewOptions).
   void SetInline(int first_row, int rows) { text_.SetInline(first_row - 1, rows); }
 
-  void OnFrame(Console& con) override {
-    StopIfSignalled();
-    ReadInput(0);
-    Handle(con);
-    if (fast_forward_) {
-      speaker_.Skip(con);  // fast-forwarding: unseen, unheard and as fast as it goes
-      return;
+  // False while the terminal is too small to show the screen (the notice says so).
+  bool Draw(const Console& con, bool afresh, const ViewChrome& chrome) {
+    chrome_ = chrome;
+    if (afresh) {
+      text_.Invalidate();
+      picture_.Invalidate();
     }
-    Draw(con);
-    if (Frozen()) WaitWhileFrozen(con);
-    speaker_.Play(con);
-    Observe(con);
-    Pace(con);
-  }
-
-  void SetTitle(const std::string& title) override { title_ = title; }
-
-  void SetFastForward(Console& con, bool on) override {
-    fast_forward_ = on;
-    speaker_.Skip(con);
-    if (on) return;
-    Anchor(con);
-    text_.Invalidate();
-    picture_.Invalidate();
-  }
-
- private:
-  // Paused, or the terminal is too small to show the screen: no emulated time passes.
-  bool Frozen() const { return paused_ || notice_shown_; }
-
-  void ReadInput(int timeout_ms) {
-    std::string bytes;
-    if (auto deadline = decoder_.Deadline()) {
-      const int until = static_cast<int>(std::max<int64_t>(0, *deadline - MonotonicMs()));
-      timeout_ms = timeout_ms < 0 ? until : std::min(timeout_ms, until);
-    }
-    tty_.Read(timeout_ms, bytes);
-    decoder_.Feed(bytes, MonotonicMs(), waiting_);
-    if (tty_.hung_up()) throw StopRun{kGoneAwayCode, "the terminal has gone away"};
-    StopIfSignalled();
-  }
-
-  void Handle(Console& con) {
-    std::vector<TermInput> inputs;
-    inputs.swap(waiting_);
-    for (const TermInput& input : inputs) {
-      switch (input.kind) {
-        case TermInput::Kind::kBreak:
-          throw StopRun{130, "broken off with Ctrl+C"};
-        case TermInput::Kind::kPause:
-          paused_ = true;
-          break;
-        case TermInput::Kind::kSuspend:
-          Suspend(con);
-          break;
-        case TermInput::Kind::kKey:
-          if (paused_) {
-            paused_ = false;  // the key that ends the pause does nothing else
-          } else if (!notice_shown_) {
-            con.PressKey(input.key);  // a hidden screen takes no keys: they would act unseen
-          }
-          break;
-        default:
-          break;  // late answers to the start-up questions
-      }
-    }
-    if (!fast_forward_) UpdateChrome(con);
-  }
-
-  // Ctrl+Z: the terminal goes back to the shell until fg. The machine stands still
-  // meanwhile, so emulated time goes on from where it stopped.
-  void Suspend(Console& con) {
-    const bool sounding = !speaker_.paused();
-    if (sounding) speaker_.Pause();
-    tty_.Suspend();
-    title_shown_.clear();
-    status_shown_.clear();
-    if (sounding) speaker_.Resume();
-    Anchor(con);
-  }
-
-  // The machine stands still until a key ends the pause and the terminal fits the screen.
-  // The wait wakes now and then, so that no resize can be missed.
-  void WaitWhileFrozen(Console& con) {
-    speaker_.Pause();
-    while (Frozen()) {
-      ReadInput(kFrozenWakeMs);
-      if (tty_.TakeResized()) Resize(con);
-      Handle(con);
-      if (!paused_ && notice_shown_) Draw(con);  // the notice goes when the screen fits
-    }
-    speaker_.Resume();
-    Anchor(con);
-  }
-
-  void Anchor(const Console& con) { pacer_.Anchor(con.now()); }
-
-  // Sleeps until the wall clock has caught up with the machine, taking keys as they come.
-  void Pace(Console& con) {
-    for (int ms = pacer_.MillisecondsUntil(con.now()); ms > 0;
-         ms = pacer_.MillisecondsUntil(con.now())) {
-      ReadInput(ms);
-      Handle(con);
-      if (tty_.TakeResized()) Resize(con);
-      if (Frozen()) WaitWhileFrozen(con);
-    }
-  }
-
-  void Resize(Console& con) {
-    size_ = tty_.Size();
-    text_.Invalidate();
-    picture_.Invalidate();
-    picture_due_ = true;
-    notice_shown_ = false;
-    Draw(con);
-  }
-
-  void Draw(Console& con) {
-    if (tty_.TakeResized()) {
-      Resize(con);
-      return;
-    }
+    if (tty_.TakeResized()) Resize();
     std::string out;
     if (con.mode() == 0) {
       DrawText(con, out);
@@ -211,6 +92,27 @@ class TerminalHost : public LiveView {
     }
     if (!out.empty()) tty_.Write(out);
     UpdateChrome(con);
+    return !notice_shown_;
+  }
+
+  void ShowChrome(const Console& con, const ViewChrome& chrome) {
+    chrome_ = chrome;
+    UpdateChrome(con);
+  }
+
+  // Back from the shell: the title and the status row are written again.
+  void Returned() {
+    title_shown_.clear();
+    status_shown_.clear();
+  }
+
+ private:
+  void Resize() {
+    size_ = tty_.Size();
+    text_.Invalidate();
+    picture_.Invalidate();
+    picture_due_ = true;
+    notice_shown_ = false;
   }
 
   void UpdateChrome(const Console& con) {
@@ -221,14 +123,13 @@ class TerminalHost : public LiveView {
 
   // What the title says after the program's name (the scene), or the whole title.
   std::string SceneText() const {
-    const auto dash = title_.find(" - ");
-    return dash == std::string::npos ? title_ : title_.substr(dash + 3);
+    const auto dash = chrome_.title.find(" - ");
+    return dash == std::string::npos ? chrome_.title : chrome_.title.substr(dash + 3);
   }
 
   // The terminal's title: the program's own, and a pause, as the window's.
   void UpdateTitle() {
-    std::string title = title_;
-    if (paused_) title += " (paused)";
+    const std::string title = chrome_.Caption();
     if (title == title_shown_) return;
     title_shown_ = title;
     tty_.Write("\x1b]2;" + title + "\x1b\\");
@@ -248,7 +149,7 @@ class TerminalHost : public LiveView {
       return;
     }
     std::string status = " " + SceneText();
-    status += paused_ ? "  paused: any key goes on" : "  Ctrl+S pause";
+    status += chrome_.paused ? "  paused: any key goes on" : "  Ctrl+S pause";
     status += "  Ctrl+Z suspend  Ctrl+C quit";
     status.resize(static_cast<std::size_t>(size_.columns), ' ');  // the rest in the border
     const bool cleared = con.mode() == 0 ? text_.cleared() : picture_.cleared();
@@ -259,8 +160,8 @@ class TerminalHost : public LiveView {
     text_.ForgetCursor();
   }
 
-  void DrawText(Console& con, std::string& out) {
-    con.TakeDamage();
+  void DrawText(const Console& con, std::string& out) {
+    changes_.Take(con);  // the cells are compared one by one with what the terminal shows
     const TermSize needed = NeededSize(con);
     if (!inline_ && (size_.columns < needed.columns || size_.rows < needed.rows)) {
       if (!notice_shown_ || !(needed == notice_for_)) {
@@ -277,7 +178,7 @@ class TerminalHost : public LiveView {
     text_.Encode(con, BlinkVisible(con.frame_count()), size_, out);
   }
 
-  void DrawPicture(Console& con, std::string& out) {
+  void DrawPicture(const Console& con, std::string& out) {
     if (inline_) return;
     if (last_mode_ != con.mode()) {
       picture_.Invalidate();
@@ -285,7 +186,7 @@ class TerminalHost : public LiveView {
       last_mode_ = con.mode();
     }
     notice_shown_ = false;
-    if (!con.TakeDamage().Empty() || palette_ != con.palette()) picture_due_ = true;
+    if (!changes_.Take(con).Empty() || palette_ != con.palette()) picture_due_ = true;
     const int64_t now = MonotonicUs();
     if (!picture_due_ || now - last_picture_us_ < kPictureIntervalUs) return;
     picture_due_ = false;
@@ -297,16 +198,12 @@ class TerminalHost : public LiveView {
   }
 
   TerminalTty& tty_;
-  SpeakerOutput& speaker_;
-  KeyDecoder& decoder_;
   TerminalCaps caps_;
   TextScreenEncoder text_;
   PictureEncoder picture_;
   TermSize size_;
-  std::vector<TermInput> waiting_;
-  bool paused_ = false;
-  bool fast_forward_ = false;
-  WallClockPacer pacer_;
+  ChangeReader changes_;
+  ViewChrome chrome_;
   bool notice_shown_ = false;
   TermSize notice_for_;
   int last_mode_ = -1;
@@ -314,11 +211,31 @@ class TerminalHost : public LiveView {
   int64_t last_picture_us_ = 0;
   std::array<uint8_t, 16> palette_{};
   Picture frame_;
-  std::string title_;
   std::string title_shown_;
   std::string status_shown_;
   bool inline_;
 };
+
+// What the keyboard said, as the frame loop hears it; the late answers to the start-up
+// questions go.
+void AddInput(const TermInput& input, std::vector<ViewInput>& inputs) {
+  switch (input.kind) {
+    case TermInput::Kind::kBreak:
+      inputs.push_back({.kind = ViewInput::Kind::kStop, .why = "broken off with Ctrl+C"});
+      break;
+    case TermInput::Kind::kPause:
+      inputs.push_back({.kind = ViewInput::Kind::kPause});
+      break;
+    case TermInput::Kind::kSuspend:
+      inputs.push_back({.kind = ViewInput::Kind::kSuspend});
+      break;
+    case TermInput::Kind::kKey:
+      inputs.push_back({.kind = ViewInput::Kind::kKey, .key = input.key});
+      break;
+    default:
+      break;
+  }
+}
 
 }  // namespace
 
@@ -334,16 +251,16 @@ struct TerminalView::Impl {
   TerminalTty tty;
   SpeakerOutput speaker;
   KeyDecoder decoder;
-  std::unique_ptr<TerminalHost> host;
+  std::unique_ptr<TerminalScreen> screen;
+  std::vector<TermInput> typed;  // while the start-up questions were asked
+  std::string title;
   std::vector<std::string> notices;
 };
 
-TerminalView::TerminalView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
-  impl_->host->SetFrameObserver([this](const Console& con) { Observe(con); });
-}
+TerminalView::TerminalView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 TerminalView::~TerminalView() {
-  impl_->host.reset();
+  impl_->screen.reset();
   impl_->tty.Close();
 }
 
@@ -360,25 +277,48 @@ std::unique_ptr<TerminalView> TerminalView::Open(const TerminalViewOptions& opti
     if (!impl->speaker.Open()) impl->notices.push_back(impl->speaker.SilentNotice());
   }
   TerminalCaps caps = CapsFromEnvironment([](const char* name) { return std::getenv(name); });
-  std::vector<TermInput> typed;
-  Probe(impl->tty, caps, impl->decoder, typed);
-  impl->host = std::make_unique<TerminalHost>(impl->tty, caps, impl->decoder, std::move(typed),
-                                              impl->speaker, options.inline_rows > 0);
-  if (options.inline_rows > 0) impl->host->SetInline(options.inline_first, options.inline_rows);
-  impl->host->SetTitle(options.title);
+  Probe(impl->tty, caps, impl->decoder, impl->typed);
+  impl->screen = std::make_unique<TerminalScreen>(impl->tty, caps, options.inline_rows > 0);
+  if (options.inline_rows > 0) impl->screen->SetInline(options.inline_first, options.inline_rows);
+  impl->title = options.title;
   return std::unique_ptr<TerminalView>(new TerminalView(std::move(impl)));
 }
 
-void TerminalView::OnFrame(Console& con) {
-  impl_->host->OnFrame(con);
+std::string TerminalView::InitialTitle() const {
+  return impl_->title;
 }
 
-void TerminalView::SetTitle(const std::string& title) {
-  impl_->host->SetTitle(title);
+SpeakerOutput& TerminalView::speaker() {
+  return impl_->speaker;
 }
 
-void TerminalView::SetFastForward(Console& con, bool on) {
-  impl_->host->SetFastForward(con, on);
+void TerminalView::Wait(int timeout_ms, std::vector<ViewInput>& inputs) {
+  std::vector<TermInput> read;
+  read.swap(impl_->typed);
+  if (auto deadline = impl_->decoder.Deadline()) {
+    const int until = static_cast<int>(std::max<int64_t>(0, *deadline - MonotonicMs()));
+    timeout_ms = std::min(timeout_ms, until);  // an Esc alone is the Esc key once it is due
+  }
+  if (!read.empty()) timeout_ms = 0;
+  std::string bytes;
+  impl_->tty.Read(timeout_ms, bytes);
+  impl_->decoder.Feed(bytes, MonotonicMs(), read);
+  if (impl_->tty.hung_up()) throw StopRun{kGoneAwayCode, "the terminal has gone away"};
+  for (const TermInput& input : read) AddInput(input, inputs);
+}
+
+bool TerminalView::Draw(const Console& con, bool afresh, const ViewChrome& chrome) {
+  return impl_->screen->Draw(con, afresh, chrome);
+}
+
+void TerminalView::ShowChrome(const Console& con, const ViewChrome& chrome) {
+  impl_->screen->ShowChrome(con, chrome);
+}
+
+// Ctrl+Z: the terminal goes back to the shell until fg.
+void TerminalView::Suspend() {
+  impl_->tty.Suspend();
+  impl_->screen->Returned();
 }
 
 const std::vector<std::string>& TerminalView::notices() const {

@@ -1,10 +1,11 @@
 // The live terminal view: a console's screen in the terminal on standard input and output,
 // local or over SSH, text modes cell for cell and graphics modes as pictures, keys from the
-// keyboard, the speaker through the sound card, at the pace of the wall clock. A program
-// attaches it to its console as the host:
+// keyboard, the speaker through the sound card. A program runs in it through a frame loop,
+// which paces it by the wall clock:
 //
 //   auto view = kx::TerminalView::Open({}, &error);
-//   con.SetHost(view.get());
+//   kx::FrameLoop loop(con, view.get());
+//   loop.Run(program);
 //
 // Keys while it runs: Ctrl+C ends the run (StopRun, exit code 130), as SIGINT, SIGTERM,
 // SIGHUP and SIGQUIT do at the next frame; Ctrl+S or Pause freeze the machine until the next
@@ -16,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "../live/live_view.h"
+#include "../live/frame_loop.h"
+#include "../live/frame_view.h"
 
 namespace kx {
 
@@ -35,7 +37,7 @@ struct TerminalViewOptions {
 // Standard input and output are a terminal that can show a console.
 bool TerminalAvailable();
 
-class TerminalView : public LiveView {
+class TerminalView : public FrameView {
  public:
   // Takes over the terminal (raw keys, the alternate screen, no cursor) and opens the sound
   // device unless muted. Returns nullptr with a one-line reason when the terminal cannot be
@@ -44,9 +46,12 @@ class TerminalView : public LiveView {
                                                           std::string* error);
   ~TerminalView() override;
 
-  void OnFrame(Console& con) override;
-  void SetTitle(const std::string& title) override;
-  void SetFastForward(Console& con, bool on) override;
+  std::string InitialTitle() const override;
+  SpeakerOutput& speaker() override;
+  void Wait(int timeout_ms, std::vector<ViewInput>& inputs) override;
+  bool Draw(const Console& con, bool afresh, const ViewChrome& chrome) override;
+  void ShowChrome(const Console& con, const ViewChrome& chrome) override;
+  void Suspend() override;
 
   // One-line notices for the user (no sound device, for one), gathered while the terminal
   // is the view's: shown on it they would vanish with the alternate screen, so a program

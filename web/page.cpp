@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "console/change_reader.h"
 #include "console/cost_model.h"
 #include "console/keys.h"
 #include "console/shown_text.h"
@@ -74,6 +75,7 @@ class PageView : public LiveView {
   bool muted_ = false;
   Picture picture_;
   std::vector<uint8_t> rgba_;
+  ChangeReader changes_;
   bool dirty_ = true;
   bool shown_blink_ = true;
   std::optional<SpeakerSynth> synth_;
@@ -108,7 +110,6 @@ class PageSession : public Session {
 void PageView::SetFastForward(Console& con, bool on) {
   fast_forward_ = on;
   if (on) return;
-  (void)con.TakeDamage();
   dirty_ = true;
   anchored_ = false;
   if (synth_) synth_->Skip(con.now());
@@ -178,7 +179,7 @@ void PageView::WaitForBrowser(Console& con) {
 }
 
 void PageView::Show(Console& con) {
-  const Damage damage = con.TakeDamage();
+  const ScreenChangeSet damage = changes_.Take(con);
   const bool blink = BlinkVisible(con.frame_count());
   const bool blink_turned = con.mode() == 0 && blink != shown_blink_;
   if (!dirty_ && damage.Empty() && !blink_turned) return;

@@ -5,16 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "console/change_reader.h"
 #include "console/keys.h"
-#include "display/png.h"
 #include "display/render.h"
-#include "live/pacer.h"
 #include "live/quiet_stderr.h"
 #include "live/stop_signals.h"
 #include "sound/speaker_output.h"
@@ -27,8 +24,6 @@ namespace {
 
 constexpr int kDisplayWidth = 640;  // one picture pixel across at scale 1
 constexpr int kDisplayHeight = 480;
-constexpr double kNoticeSeconds = 3.0;  // how long a saved screenshot's name stays in the title
-constexpr int kFastForwardPumpFrames = 64;
 
 double WallSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -102,11 +97,6 @@ bool RowBlinks(const Console& con, int row) {
   return false;
 }
 
-void AddDamage(Damage& into, const Damage& more) {
-  into.full = into.full || more.full;
-  into.AddRows(more.first_row, more.last_row);
-}
-
 bool Set(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
@@ -117,15 +107,6 @@ std::string NamedDisplay() {
   if (Set("DISPLAY")) return std::getenv("DISPLAY");
   if (Set("WAYLAND_DISPLAY")) return std::getenv("WAYLAND_DISPLAY");
   return "";
-}
-
-std::string FreeScreenshotName() {
-  for (int i = 1;; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "kelvorantix-%03d.png", i);
-    std::error_code ec;
-    if (!std::filesystem::exists(name, ec)) return name;
-  }
 }
 
 int DefaultScale() {
@@ -164,58 +145,44 @@ int FittingScale(int asked, std::string* notice) {
 }  // namespace
 
 struct WindowView::Impl {
-  explicit Impl(const WindowViewOptions& options) : options(options), title(options.title) {}
+  explicit Impl(const WindowViewOptions& options) : options(options) {}
   ~Impl();
 
   bool Open(std::string* error);
-  // True when the frame was shown (not passed over unseen).
-  bool OnFrame(Console& con);
-  void SetFastForward(Console& con, bool on);
-  void UpdateTitle();
+  void Wait(int timeout_ms, std::vector<ViewInput>& inputs);
+  void ShowTitle(const ViewChrome& chrome);
 
   void CheckDisplay() const;
-  void HandleEvent(Console& con, const SDL_Event& event);
-  void HandleKeyDown(Console& con, const SDL_KeyboardEvent& key);
-  void PressKey(Console& con, const PcKey& key);
-  void Freeze(Console& con);
-  void StayFrozen(Console& con);
-  void ShowPicture(Console& con);
-  void TakeDamage(Console& con);
+  void HandleEvent(const SDL_Event& event, std::vector<ViewInput>& inputs);
+  void HandleKeyDown(const SDL_KeyboardEvent& key, std::vector<ViewInput>& inputs);
+  void ShowPicture(const Console& con);
+  void TakeChanges(const Console& con);
   void AddBlinkingRows();
-  void DrawPicture(Console& con, bool blink, bool turned);
-  void DrawChangedCells(Console& con, bool blink, bool turned, int row);
+  void DrawPicture(const Console& con, bool blink, bool turned);
+  void DrawChangedCells(const Console& con, bool blink, bool turned, int row);
   void AddArea(const PixelArea& area);
   void Repaint();
-  void WaitForWallClock(Console& con);
   void ToggleFullscreen();
-  void SaveScreenshot();
-  void Anchor(const Console& con);
 
   WindowViewOptions options;
-  std::string title;
   std::string sound_notice;
   std::string scale_notice;
-  bool fast_forward = false;
   DisplayWatch watch_;  // made before SDL_Init, gone after SDL_Quit
   StopSignals stop_signals_;
-  WallClockPacer pacer_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowOutput> output_;
   SpeakerOutput speaker_;
   Picture picture_;
+  std::string title_shown_;
 
   double refresh_seconds_ = 1.0 / 60;
   double last_present_ = -1;
+  ChangeReader changes_;
   Damage damage_{true};               // what the window does not show yet
   std::vector<bool> blink_rows_;      // the text rows holding blinking cells
   std::vector<uint8_t> shown_cells_;  // the text cells as the picture shows them
   std::vector<PixelArea> areas_;      // the parts of the picture drawn this frame
   bool shown_blink_ = true;
-  bool frozen_ = false;
-  bool resumed_ = false;
-  int64_t frames_unseen_ = 0;
-  std::string notice_;
-  double notice_until_ = 0;
 };
 
 WindowView::Impl::~Impl() {
@@ -246,7 +213,8 @@ bool WindowView::Impl::Open(std::string* error) {
   const int scale = options.scale > 0 ? FittingScale(options.scale, &scale_notice) : DefaultScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  title_shown_ = options.title;
+  window_ = SDL_CreateWindow(title_shown_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kDisplayWidth * scale, kDisplayHeight * scale, flags);
   std::string reason;
   if (window_ != nullptr) {
@@ -267,52 +235,21 @@ bool WindowView::Impl::Open(std::string* error) {
   return true;
 }
 
-void WindowView::Impl::Anchor(const Console& con) {
-  pacer_.Anchor(con.now());
+void WindowView::Impl::ShowTitle(const ViewChrome& chrome) {
+  const std::string title = chrome.Caption();
+  if (title == title_shown_) return;
+  title_shown_ = title;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void WindowView::Impl::SetFastForward(Console& con, bool on) {
-  if (on == fast_forward) return;
-  fast_forward = on;
-  speaker_.Skip(con);
-  if (on) return;
-  (void)con.TakeDamage();
-  damage_.full = true;
-  Anchor(con);
-}
-
-void WindowView::Impl::UpdateTitle() {
-  std::string shown = title;
-  if (frozen_) shown += " (paused)";
-  if (!notice_.empty()) shown += " - " + notice_;
-  SDL_SetWindowTitle(window_, shown.c_str());
-}
-
-bool WindowView::Impl::OnFrame(Console& con) {
-  StopIfSignalled();
-  if (fast_forward) {
-    // Unseen frames run as fast as they can; the window only has to stay answerable.
-    if (++frames_unseen_ % kFastForwardPumpFrames != 0) return false;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) throw StopRun{130, "window closed"};
-    }
-    CheckDisplay();
-    speaker_.Skip(con);
-    return false;
-  }
+// Sleeps in the event queue until something comes or the time is up, then takes everything
+// that has come.
+void WindowView::Impl::Wait(int timeout_ms, std::vector<ViewInput>& inputs) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(con, event);
+  bool got =
+      timeout_ms > 0 ? SDL_WaitEventTimeout(&event, timeout_ms) != 0 : SDL_PollEvent(&event) != 0;
+  for (; got; got = SDL_PollEvent(&event) != 0) HandleEvent(event, inputs);
   CheckDisplay();
-  if (frozen_) StayFrozen(con);
-  speaker_.Play(con);
-  ShowPicture(con);
-  if (!notice_.empty() && WallSeconds() >= notice_until_) {
-    notice_.clear();
-    UpdateTitle();
-  }
-  WaitForWallClock(con);
-  return true;
 }
 
 // A display that has gone away takes the window and the keyboard with it: nothing more can
@@ -321,15 +258,18 @@ void WindowView::Impl::CheckDisplay() const {
   if (watch_.lost()) throw StopRun{kGoneAwayCode, "the display closed"};
 }
 
-void WindowView::Impl::HandleEvent(Console& con, const SDL_Event& event) {
+void WindowView::Impl::HandleEvent(const SDL_Event& event, std::vector<ViewInput>& inputs) {
   switch (event.type) {
     case SDL_QUIT:
-      throw StopRun{130, "window closed"};
+      inputs.push_back({.kind = ViewInput::Kind::kStop, .why = "window closed"});
+      break;
     case SDL_KEYDOWN:
-      HandleKeyDown(con, event.key);
+      HandleKeyDown(event.key, inputs);
       break;
     case SDL_TEXTINPUT:
-      if (const auto key = KeyForText(event.text.text)) PressKey(con, *key);
+      if (const auto key = KeyForText(event.text.text)) {
+        inputs.push_back({.kind = ViewInput::Kind::kKey, .key = *key});
+      }
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -342,73 +282,40 @@ void WindowView::Impl::HandleEvent(Console& con, const SDL_Event& event) {
   }
 }
 
-void WindowView::Impl::HandleKeyDown(Console& con, const SDL_KeyboardEvent& key) {
+// A key with a character of its own comes again as text, which is what reaches the machine;
+// its key press still ends a pause.
+void WindowView::Impl::HandleKeyDown(const SDL_KeyboardEvent& key, std::vector<ViewInput>& inputs) {
   const SDL_Keycode code = key.keysym.sym;
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
   if (ctrl && (code == SDLK_c || code == SDLK_PAUSE || code == SDLK_CANCEL)) {
-    throw StopRun{130, "break"};
+    inputs.push_back({.kind = ViewInput::Kind::kStop, .why = "break"});
+    return;
   }
   if ((alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER)) || code == SDLK_F11) {
     if (!key.repeat) ToggleFullscreen();
     return;
   }
   if (ctrl && code == SDLK_F5) {
-    if (!key.repeat) SaveScreenshot();
-    return;
-  }
-  if (frozen_) {
-    if (code != SDLK_LSHIFT && code != SDLK_RSHIFT && code != SDLK_LCTRL && code != SDLK_RCTRL &&
-        code != SDLK_LALT && code != SDLK_RALT) {
-      resumed_ = true;
-    }
+    if (!key.repeat) inputs.push_back({.kind = ViewInput::Kind::kScreenshot});
     return;
   }
   if (code == SDLK_PAUSE || (ctrl && code == SDLK_s)) {
-    Freeze(con);
+    inputs.push_back({.kind = ViewInput::Kind::kPause});
     return;
   }
-  if ((code == SDLK_LSHIFT || code == SDLK_RSHIFT) && !key.repeat) {
-    PressKey(con, PcKey{0, 0, false});
+  const bool shift = code == SDLK_LSHIFT || code == SDLK_RSHIFT;
+  if (shift || code == SDLK_LCTRL || code == SDLK_RCTRL || code == SDLK_LALT || code == SDLK_RALT) {
+    ViewInput alone{.kind = ViewInput::Kind::kKey, .modifier = true};
+    if (shift && !key.repeat) alone.key = PcKey{0, 0, false};
+    inputs.push_back(alone);
     return;
   }
-  if (const auto pc = KeyForKeysym(code)) PressKey(con, *pc);
+  inputs.push_back({.kind = ViewInput::Kind::kKey, .key = KeyForKeysym(code)});
 }
 
-void WindowView::Impl::PressKey(Console& con, const PcKey& key) {
-  if (frozen_) return;  // the resuming key reaches no buffer, nor does its text
-  con.PressKey(key);
-}
-
-void WindowView::Impl::Freeze(Console&) {
-  frozen_ = true;
-  resumed_ = false;
-  speaker_.Pause();
-  UpdateTitle();
-}
-
-// Emulated time stands still here: the frame does not return until a key resumes it.
-void WindowView::Impl::StayFrozen(Console& con) {
-  while (!resumed_) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 250)) HandleEvent(con, event);
-    StopIfSignalled();
-    CheckDisplay();
-  }
-  // The resuming key's text (and any further keys typed with it) must not reach the buffer.
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) throw StopRun{130, "window closed"};
-  }
-  frozen_ = false;
-  resumed_ = false;
-  speaker_.Resume();
-  UpdateTitle();
-  Anchor(con);
-}
-
-void WindowView::Impl::ShowPicture(Console& con) {
-  TakeDamage(con);
+void WindowView::Impl::ShowPicture(const Console& con) {
+  TakeChanges(con);
   const bool blink = BlinkVisible(con.frame_count());
   const bool blink_turned =
       blink != shown_blink_ &&
@@ -425,23 +332,24 @@ void WindowView::Impl::ShowPicture(Console& con) {
 }
 
 // Keeps the blinking rows up to date with the video memory as it changes.
-void WindowView::Impl::TakeDamage(Console& con) {
-  const Damage taken = con.TakeDamage();
-  AddDamage(damage_, taken);
+void WindowView::Impl::TakeChanges(const Console& con) {
+  const ScreenChangeSet taken = changes_.Take(con);
+  damage_.full = damage_.full || taken.whole;
+  for (const RowSpan& span : taken.rows) damage_.AddRows(span.first, span.last);
   if (con.mode() != 0) {
     blink_rows_.clear();
     return;
   }
   const auto rows = static_cast<std::size_t>(con.rows());
-  int first = taken.first_row;
-  int last = taken.last_row;
+  std::vector<RowSpan> spans = taken.rows;
   if (damage_.full || blink_rows_.size() != rows) {
     blink_rows_.assign(rows, false);
-    first = 0;
-    last = con.rows() - 1;
+    spans = {{0, con.rows() - 1}};
   }
-  for (int row = std::max(first, 0); row <= std::min(last, con.rows() - 1); ++row) {
-    blink_rows_[static_cast<std::size_t>(row)] = RowBlinks(con, row);
+  for (const RowSpan& span : spans) {
+    for (int row = std::max(span.first, 0); row <= std::min(span.last, con.rows() - 1); ++row) {
+      blink_rows_[static_cast<std::size_t>(row)] = RowBlinks(con, row);
+    }
   }
 }
 
@@ -451,7 +359,7 @@ void WindowView::Impl::AddBlinkingRows() {
   }
 }
 
-void WindowView::Impl::DrawPicture(Console& con, bool blink, bool turned) {
+void WindowView::Impl::DrawPicture(const Console& con, bool blink, bool turned) {
   areas_.clear();
   const auto cell_bytes = static_cast<std::size_t>(con.columns() * con.rows() * 2);
   if (damage_.full || (con.mode() == 0 && shown_cells_.size() != cell_bytes)) {
@@ -473,7 +381,7 @@ void WindowView::Impl::DrawPicture(Console& con, bool blink, bool turned) {
 
 // A damaged row often changes in a few cells only (lights running round a frame, a letter
 // typed): those are drawn, with short runs of unchanged cells between them drawn along.
-void WindowView::Impl::DrawChangedCells(Console& con, bool blink, bool turned, int row) {
+void WindowView::Impl::DrawChangedCells(const Console& con, bool blink, bool turned, int row) {
   constexpr int kGap = 4;
   const int columns = con.columns();
   const auto& video = con.video_memory();
@@ -514,33 +422,10 @@ void WindowView::Impl::Repaint() {
   last_present_ = WallSeconds();
 }
 
-// Emulated time may never run ahead of the wall clock. The wait sleeps in the event queue,
-// so keys are taken as they come.
-void WindowView::Impl::WaitForWallClock(Console& con) {
-  for (int ms = pacer_.MillisecondsUntil(con.now()); ms > 0;
-       ms = pacer_.MillisecondsUntil(con.now())) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, ms)) HandleEvent(con, event);
-    StopIfSignalled();
-    CheckDisplay();
-    if (frozen_) return;  // the next frame stops at once; time resumes from a fresh anchor
-  }
-}
-
 void WindowView::Impl::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   Repaint();
-}
-
-void WindowView::Impl::SaveScreenshot() {
-  if (picture_.width == 0) return;
-  const std::string name = FreeScreenshotName();
-  std::string error;
-  const Picture shaped = ShapeForDisplay(picture_, 2 * kDisplayWidth, 2 * kDisplayHeight);
-  notice_ = WritePng(name, shaped, &error) ? "saved " + name : "screenshot failed: " + error;
-  notice_until_ = WallSeconds() + kNoticeSeconds;
-  UpdateTitle();
 }
 
 bool WindowAvailable(bool verbose) {
@@ -564,17 +449,27 @@ std::unique_ptr<WindowView> WindowView::Open(const WindowViewOptions& options, s
   return std::unique_ptr<WindowView>(new WindowView(std::move(impl)));
 }
 
-void WindowView::OnFrame(Console& con) {
-  if (impl_->OnFrame(con)) Observe(con);
+std::string WindowView::InitialTitle() const {
+  return impl_->options.title;
 }
 
-void WindowView::SetTitle(const std::string& title) {
-  impl_->title = title;
-  impl_->UpdateTitle();
+SpeakerOutput& WindowView::speaker() {
+  return impl_->speaker_;
 }
 
-void WindowView::SetFastForward(Console& con, bool on) {
-  impl_->SetFastForward(con, on);
+void WindowView::Wait(int timeout_ms, std::vector<ViewInput>& inputs) {
+  impl_->Wait(timeout_ms, inputs);
+}
+
+bool WindowView::Draw(const Console& con, bool afresh, const ViewChrome& chrome) {
+  if (afresh) impl_->damage_.full = true;
+  impl_->ShowTitle(chrome);
+  impl_->ShowPicture(con);
+  return true;
+}
+
+void WindowView::ShowChrome(const Console&, const ViewChrome& chrome) {
+  impl_->ShowTitle(chrome);
 }
 
 const std::string& WindowView::sound_notice() const {

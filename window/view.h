@@ -1,9 +1,10 @@
 // The live window view: a console's screen in a desktop window at the monitor's 4:3 shape,
 // sharply scaled, the host keyboard as the PC keyboard, the speaker through the sound card,
-// all at the pace of the wall clock. A program attaches it to its console as the host:
+// all at the pace of the wall clock. A program runs in it through a frame loop:
 //
 //   auto view = kx::WindowView::Open({.title = "Banner"}, &error);
-//   con.SetHost(view.get());
+//   kx::FrameLoop loop(con, view.get());
+//   loop.Run(program);
 //
 // Keys while it runs: Pause or Ctrl+S freeze the machine until the next key; Ctrl+C,
 // Ctrl+Break and closing the window end the run (StopRun, exit code 130), as SIGINT,
@@ -15,8 +16,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "../live/live_view.h"
+#include "../live/frame_loop.h"
+#include "../live/frame_view.h"
 
 namespace kx {
 
@@ -31,7 +34,7 @@ struct WindowViewOptions {
 // True when a desktop display can be opened (a real video driver, at least one display).
 bool WindowAvailable(bool verbose = false);
 
-class WindowView : public LiveView {
+class WindowView : public FrameView {
  public:
   // Opens the window (and the sound device unless muted). Returns nullptr with a one-line
   // reason when no window can be opened; without a sound device it runs silent.
@@ -39,9 +42,11 @@ class WindowView : public LiveView {
                                                         std::string* error);
   ~WindowView() override;
 
-  void OnFrame(Console& con) override;
-  void SetTitle(const std::string& title) override;
-  void SetFastForward(Console& con, bool on) override;
+  std::string InitialTitle() const override;
+  SpeakerOutput& speaker() override;
+  void Wait(int timeout_ms, std::vector<ViewInput>& inputs) override;
+  bool Draw(const Console& con, bool afresh, const ViewChrome& chrome) override;
+  void ShowChrome(const Console& con, const ViewChrome& chrome) override;
 
   // Why the run is silent when sound was asked for and no device could be had; else "".
   const std::string& sound_notice() const;

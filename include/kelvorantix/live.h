@@ -1,6 +1,10 @@
-// Kelvorantix Effects: what the live views share, the wall-clock pacing and the stop signals.
+// Kelvorantix Effects: the frame loop of every live run, what it asks of a view, and what
+// the views share: the wall-clock pacing, the stop signals and the screenshots.
 #pragma once
 
+#include "live/frame_loop.h"
+#include "live/frame_view.h"
 #include "live/live_view.h"
 #include "live/pacer.h"
+#include "live/screenshot.h"
 #include "live/stop_signals.h"

@@ -46,8 +46,9 @@ constexpr char kProbe[] = "z";          // a key the key scene reads and passes 
 // A child process with a deadline; killed when the object goes.
 class Child {
  public:
+  // Runs in `folder` when one is given.
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-        const fs::path& output) {
+        const fs::path& output, const fs::path& folder = {}) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -73,6 +74,7 @@ class Child {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
@@ -329,7 +331,8 @@ class WindowTest : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_, error);
   }
 
-  void StartDemo(std::vector<std::string> args, std::vector<std::string> env = {}) {
+  void StartDemo(std::vector<std::string> args, std::vector<std::string> env = {},
+                 const fs::path& folder = {}) {
     if (std::find(args.begin(), args.end(), "--scale") == args.end()) {
       args.insert(args.begin(), {"--scale", "1"});
     }
@@ -340,7 +343,7 @@ class WindowTest : public ::testing::Test {
     // that are none of the program's; leak checking would turn every exit code into 1.
     env.insert(env.end(),
                {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"});
-    demo_ = std::make_unique<Child>(args, env, dir_ / "demo.log");
+    demo_ = std::make_unique<Child>(args, env, dir_ / "demo.log", folder);
     ASSERT_TRUE(demo_->started());
   }
 
@@ -669,6 +672,29 @@ TEST_F(WindowTest, PauseFreezesTheMachineUntilTheNextKey) {
   EXPECT_EQ(keys[0].second, "p");
   EXPECT_EQ(keys[1].second, "y");
   EXPECT_LT(keys[1].first - keys[0].first, 2.5) << "emulated time ran on while paused";
+}
+
+// Ctrl+F5 saves the screen as the monitor shows it, under the first free name in the folder
+// the program runs in, and the title says so.
+TEST_F(WindowTest, CtrlF5SavesTheScreenAtTheMonitorsShape) {
+  const Reference reference = ReferenceAt(kKeyScene);
+  ASSERT_TRUE(reference.reached) << "scene " << kKeyScene << " never waits for a key";
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  std::ofstream(shots / "kelvorantix-001.png") << "taken";
+  StartDemo({"--scene", std::to_string(kKeyScene)}, {}, shots);
+  const unsigned long window = WindowAt(kKeyScene);
+  ASSERT_NE(window, 0u) << Logs();
+  WaitForPicture(window, reference);
+  ASSERT_TRUE(TakeKeyboard(window, reference.start)) << Logs();
+  Keys("ctrl+F5");
+  ASSERT_TRUE(WaitFor([&] { return TitleSays("saved kelvorantix-002.png"); }, 60s)) << Logs();
+  Picture shot;
+  std::string error;
+  ASSERT_TRUE(ReadPng(shots / "kelvorantix-002.png", shot, &error)) << error;
+  EXPECT_TRUE(SamePicture(shot, ShapeForDisplay(reference.shown, 1280, 960)) ||
+              SamePicture(shot, ShapeForDisplay(reference.hidden, 1280, 960)));
+  EXPECT_EQ(BreakOff(window), 130) << Logs();
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRunWithCode130) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "console/change_reader.h"
 #include "support/machine.h"
 
 namespace kx {
@@ -316,16 +317,17 @@ TEST(Palette, DefaultsFollowTheMode) {
 TEST_F(Mode9, PaletteEntryRecoloursWithoutTouchingPixels) {
   con.FillBox(0, 0, 10, 10, 9);
   const auto pixels = con.pixels();
-  con.TakeDamage();
+  ChangeReader reader;
+  reader.Take(con);
   con.SetPaletteEntry(9, 1);
   EXPECT_EQ(con.palette()[9], 1);
-  EXPECT_TRUE(con.TakeDamage().full);
+  EXPECT_TRUE(reader.Take(con).whole);
   EXPECT_EQ(con.pixels(), pixels);
   con.SetPaletteEntry(3, 63);
   con.ResetPalette();
   EXPECT_EQ(con.palette()[9], 57);
   EXPECT_EQ(con.palette()[3], 3);
-  EXPECT_TRUE(con.TakeDamage().full);
+  EXPECT_TRUE(reader.Take(con).whole);
   con.ClearScreen();  // leaves the palette alone
   con.SetPaletteEntry(4, 0);
   con.ClearScreen();

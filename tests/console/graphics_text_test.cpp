@@ -1,6 +1,9 @@
 // Text on the pixel screen: glyph cells, the video BIOS services and screen reading.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "console/change_reader.h"
 #include "support/machine.h"
 
 namespace kx {
@@ -282,22 +285,20 @@ TEST_F(GraphicsText, ClearScreenBlanksPixelsAndKeepsThePalette) {
 // ---------------------------------------------------------------- damage and time
 
 TEST_F(GraphicsText, OperationsMarkOnlyThePixelRowsTheyChange) {
-  con.TakeDamage();
+  ChangeReader reader;
+  reader.Take(con);
   con.FillBox(10, 30, 20, 40, 3);
-  Damage d = con.TakeDamage();
-  EXPECT_FALSE(d.full);
-  EXPECT_EQ(d.first_row, 30);
-  EXPECT_EQ(d.last_row, 40);
+  ScreenChangeSet d = reader.Take(con);
+  EXPECT_FALSE(d.whole);
+  EXPECT_EQ(d.rows, (std::vector<RowSpan>{{30, 40}}));
   WriteString("x", 3, 1, 15);
-  d = con.TakeDamage();
-  EXPECT_EQ(d.first_row, 28);
-  EXPECT_EQ(d.last_row, 41);
+  d = reader.Take(con);
+  EXPECT_EQ(d.rows, (std::vector<RowSpan>{{28, 41}}));
   con.FloodFill(100, 100, 9, 3);
-  d = con.TakeDamage();
-  EXPECT_EQ(d.first_row, 0);
-  EXPECT_EQ(d.last_row, 349);
+  d = reader.Take(con);
+  EXPECT_EQ(d.rows, (std::vector<RowSpan>{{0, 349}}));
   con.FloodFill(15, 35, 9, 3);  // a border pixel: nothing changes
-  EXPECT_TRUE(con.TakeDamage().Empty());
+  EXPECT_TRUE(reader.Take(con).Empty());
 }
 
 TEST(GraphicsTime, DrawingChargesByTheSizeOfTheWorkExceptAtFullSpeed) {

@@ -1,4 +1,4 @@
-// The changes readers follow: each on its own, from a const console, beside the damage record.
+// The changes readers follow: each on its own, from a const console.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,21 +50,6 @@ TEST(ScreenChanges, TwoReadersFollowTheSameConsoleEachOnItsOwn) {
 
   first.Reset();
   EXPECT_TRUE(first.Take(seen).whole);
-}
-
-// Readers and the damage record do not take from each other.
-TEST(ScreenChanges, TheDamageRecordAndTheReadersAreApart) {
-  Console con;
-  ChangeReader reader;
-  reader.Take(con);
-  con.TakeDamage();
-  con.LocateCursor(4, 1);
-  con.PutText("x");
-  const Damage damage = con.TakeDamage();
-  EXPECT_EQ(damage.first_row, 3);
-  EXPECT_EQ(damage.last_row, 3);
-  EXPECT_TRUE(con.TakeDamage().Empty());
-  EXPECT_EQ(Rows(reader.Take(con)), (std::vector<RowSpan>{{3, 3}}));
 }
 
 struct WholeCase {

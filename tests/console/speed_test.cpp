@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "console/change_reader.h"
 #include "console/console.h"
 
 namespace kx {
@@ -77,21 +79,21 @@ TEST(Frames, TheHostHearsSeventyFramesAnEmulatedSecond) {
   EXPECT_NEAR(counter.frames, 91 / 18.2 * 70, 1.0);
 }
 
-TEST(Damage, TellsWhichTextRowsChanged) {
+TEST(ScreenChanges, TellWhichTextRowsChanged) {
   Console con;
-  con.TakeDamage();
-  EXPECT_TRUE(con.TakeDamage().Empty());
+  ChangeReader reader;
+  reader.Take(con);
+  EXPECT_TRUE(reader.Take(con).Empty());
   con.LocateCursor(5, 1);
   con.PutText("x");
   con.PokeVideo(160 * 9, 'y');
-  const Damage damage = con.TakeDamage();
-  EXPECT_FALSE(damage.full);
-  EXPECT_EQ(damage.first_row, 4);
-  EXPECT_EQ(damage.last_row, 9);
+  const ScreenChangeSet changes = reader.Take(con);
+  EXPECT_FALSE(changes.whole);
+  EXPECT_EQ(changes.rows, (std::vector<RowSpan>{{4, 4}, {9, 9}}));
   con.PokeVideo(4000, 'z');  // past the visible page
-  EXPECT_TRUE(con.TakeDamage().Empty());
+  EXPECT_TRUE(reader.Take(con).Empty());
   con.SetTextSize(80, 43);
-  EXPECT_TRUE(con.TakeDamage().full);
+  EXPECT_TRUE(reader.Take(con).whole);
 }
 
 }  // namespace

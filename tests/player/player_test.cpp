@@ -314,6 +314,73 @@ TEST(Player, KeepsEachSidesExceptionsApart) {
   }
 }
 
+// The owner's side ends a run by an exception the program throws where it stands, as if the
+// host had thrown it: at a frame, or at a wait for a key.
+TEST(Player, ThrowsTheOwnersExceptionFromWhereTheProgramStands) {
+  struct Case {
+    const char* what;
+    bool key_wait;  // suspended at a wait for a key rather than at a frame
+    bool caught;    // the program catches StopRun itself
+  };
+  for (const Case& c :
+       {Case{"a frame, caught", false, true}, Case{"a frame, not caught", false, false},
+        Case{"a key wait, caught", true, true}, Case{"a key wait, not caught", true, false}}) {
+    SCOPED_TRACE(c.what);
+    Console con;
+    bool unwound = false;
+    std::string caught;
+    int64_t thrown_at = -1;
+    Player player(con, [&](Console& run) {
+      struct Guard {
+        bool& unwound;
+        ~Guard() { unwound = true; }
+      } guard{unwound};
+      try {
+        if (c.key_wait) {
+          run.WaitSeconds(0);
+        } else {
+          for (;;) Delay(run, {.seconds = 1});
+        }
+      } catch (const StopRun& stop) {
+        thrown_at = run.now();
+        if (!c.caught) throw;
+        caught = stop.message;
+      }
+    });
+    const PlayerState state = c.key_wait ? player.RunUntilKeyWait() : player.StepFrame();
+    ASSERT_EQ(state, c.key_wait ? PlayerState::kWaitingForKey : PlayerState::kRunning);
+    const int64_t stood_at = con.now();
+    player.Throw(std::make_exception_ptr(StopRun{130, "broken off"}));
+    EXPECT_FALSE(unwound);  // nothing happens until the next step
+    if (c.caught) {
+      EXPECT_EQ(player.StepFrame(), PlayerState::kFinished);
+      EXPECT_EQ(caught, "broken off");
+    } else {
+      EXPECT_THROW(player.StepFrame(), StopRun);
+      EXPECT_EQ(player.state(), PlayerState::kFailed);
+    }
+    EXPECT_EQ(thrown_at, stood_at);
+    EXPECT_TRUE(unwound);
+    EXPECT_EQ(con.host(), nullptr);
+  }
+}
+
+// Before the program has run and after it has ended there is nowhere to throw from.
+TEST(Player, IgnoresAThrowWhenTheProgramIsNotSuspended) {
+  Console con;
+  int rounds = 0;
+  Player player(con, [&](Console& run) {
+    ++rounds;
+    Delay(run, {.seconds = 0.05});
+  });
+  player.Throw(std::make_exception_ptr(StopRun{130, "too early"}));
+  player.RunUntil(10);
+  EXPECT_EQ(player.state(), PlayerState::kFinished);
+  player.Throw(std::make_exception_ptr(StopRun{130, "too late"}));
+  EXPECT_EQ(player.StepFrame(), PlayerState::kFinished);
+  EXPECT_EQ(rounds, 1);
+}
+
 TEST(Player, CannotBeSteppedFromItsOwnProgram) {
   Console con;
   Player* self = nullptr;

@@ -1,5 +1,5 @@
 // A recording draws what its files show and no more: the pixels for pictures, only the
-// damage record and the blink phase for a text file in the text modes, nothing for sound.
+// changes and the blink phase for a text file in the text modes, nothing for sound.
 #include "record/frame_source.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "console/change_reader.h"
 #include "display/render.h"
 
 namespace kx {
@@ -21,7 +22,7 @@ struct Step {
   std::function<void(Console&)> act;
   std::array<bool, 3> changed;  // by need, in the order of kNeeds
   bool text_drawn;              // the text need's picture is the screen's
-  bool damages;                 // the step leaves something in the damage record
+  bool damages;                 // the step changes what the screen shows
 };
 
 // Each clock read takes a little emulated time.
@@ -42,7 +43,7 @@ TEST(FrameSource, DrawsAndComparesOnlyWhatTheFilesNeed) {
       {"first frame", nothing, {true, true, false}, false, true},
       {"nothing happened", nothing, {false, false, false}, false, false},
       {"a letter", [](Console& con) { con.PutText("A"); }, {true, true, false}, false, true},
-      // The same letter again: the same pixels, but the damage record cannot tell.
+      // The same letter again: the same pixels, but the changes cannot tell.
       {"the same letter",
        [](Console& con) {
          con.LocateCursor(1, 1);
@@ -75,6 +76,7 @@ TEST(FrameSource, DrawsAndComparesOnlyWhatTheFilesNeed) {
     con.SetScreenMode(0);
     con.SetTextSize(80, 25);
     FrameSource source(kNeeds[n]);
+    ChangeReader other;  // another reader of the same machine, a view's
     for (const Step& step : steps) {
       SCOPED_TRACE(step.what);
       step.act(con);
@@ -87,9 +89,9 @@ TEST(FrameSource, DrawsAndComparesOnlyWhatTheFilesNeed) {
       const bool drawn = kNeeds[n] == FrameNeed::kPixels ||
                          (kNeeds[n] == FrameNeed::kText && step.text_drawn);
       EXPECT_EQ(Shows(source, con), drawn);
-      // Only the files that use the damage record take it.
-      const bool left = kNeeds[n] == FrameNeed::kNone && step.damages;
-      EXPECT_EQ(!con.TakeDamage().Empty(), left);
+      // The source follows the changes with a reader of its own and takes nothing from
+      // another's.
+      EXPECT_EQ(!other.Take(con).Empty(), step.damages);
     }
   }
 }
