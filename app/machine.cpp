@@ -23,6 +23,8 @@ double LocalTimeOfDay() {
 }  // namespace
 
 bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error) {
+  std::string unwanted;  // a null error means the reason is not wanted
+  if (error == nullptr) error = &unwanted;
   const auto load = [error](const char* option, const std::string& path, int height,
                             std::optional<Font>& font) {
     if (path.empty()) return true;

@@ -55,6 +55,8 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::Check(const std::string& path, std::string* error) {
+  std::string unwanted;  // a null error means the reason is not wanted
+  if (error == nullptr) error = &unwanted;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 && errno != ENOENT) {
     *error = CannotWrite(path, errno);

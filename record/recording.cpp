@@ -76,6 +76,8 @@ std::optional<RecordSize> ParseRecordSize(const std::string& text) {
 }
 
 bool CheckRecordOptions(const RecordOptions& options, std::string* error) {
+  std::string unwanted;  // a null error means the reason is not wanted
+  if (error == nullptr) error = &unwanted;
   for (const std::string& file : options.files) {
     if (!FormatOfPath(file)) {
       *error = "--record: '" + ShownText(file) + "' does not end in .mp4, .webm, .gif, .wav or .cast";
@@ -206,6 +208,8 @@ void Recording::Observe(const Console& con) {
 }
 
 bool Recording::Finish(Console& con, std::string* error) {
+  std::string unwanted;  // a null error means the reason is not wanted
+  if (error == nullptr) error = &unwanted;
   if (finished_) return error_.empty();
   // A live run broken off before its view showed a frame still leaves its files: the
   // screen as the run left it.

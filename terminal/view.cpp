@@ -266,6 +266,8 @@ TerminalView::~TerminalView() {
 
 std::unique_ptr<TerminalView> TerminalView::Open(const TerminalViewOptions& options,
                                                  std::string* error) {
+  std::string unwanted;  // a null error means the reason is not wanted
+  if (error == nullptr) error = &unwanted;
   if (!TerminalAvailable()) {
     *error = "the terminal view needs a terminal on standard input and output";
     return nullptr;

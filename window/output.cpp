@@ -319,6 +319,8 @@ SDL_Rect Letterbox(int window_width, int window_height) {
 }
 
 std::unique_ptr<WindowOutput> OpenWindowOutput(SDL_Window* window, std::string* error) {
+  std::string unwanted;  // a null error means the reason is not wanted
+  if (error == nullptr) error = &unwanted;
   const bool renderer_chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
   SDL_Renderer* renderer = CreateRenderer(window);
   if (renderer != nullptr && (renderer_chosen || !DrawnByProcessor(renderer))) {

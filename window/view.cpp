@@ -444,6 +444,8 @@ WindowView::WindowView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WindowView::~WindowView() = default;
 
 std::unique_ptr<WindowView> WindowView::Open(const WindowViewOptions& options, std::string* error) {
+  std::string unwanted;  // a null error means the reason is not wanted
+  if (error == nullptr) error = &unwanted;
   auto impl = std::make_unique<Impl>(options);
   if (!impl->Open(error)) return nullptr;
   return std::unique_ptr<WindowView>(new WindowView(std::move(impl)));
