@@ -24,6 +24,9 @@ KX_TEST_PACKAGES=(
   "${KX_FUZZ_PACKAGES[@]}"
 )
 
+# What packaging/build-debs needs besides the build's packages: Debian's packaging helpers.
+KX_PACKAGING_PACKAGES=(debhelper)
+
 # What bench/sound.sh needs besides the tests' packages: a sound server of its own and its
 # recorder. Neither building nor running the programs needs them.
 KX_BENCH_PACKAGES=(pulseaudio pulseaudio-utils)
