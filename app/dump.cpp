@@ -86,11 +86,12 @@ Picture DumpPicture(const Console& con, const DumpLook& look) {
   return ShapeForDisplay(picture, kDisplayDumpWidth, kDisplayDumpHeight);
 }
 
-nlohmann::ordered_json ScreenState(const Console& con, int index, const std::string& key) {
+nlohmann::ordered_json ScreenState(const Console& con, int index, const std::string& key,
+                                   int scene) {
   nlohmann::ordered_json state;
   state["index"] = index;
   state["key"] = key;
-  state["scene"] = con.scene();
+  state["scene"] = scene;
   state["time"] = con.seconds();
   state["clock"] = static_cast<double>(con.DayHundredths()) / 100.0;
   state["mode"] = con.mode();
@@ -111,7 +112,7 @@ nlohmann::ordered_json ScreenState(const Console& con, int index, const std::str
 // picture goes first and is taken away again when the JSON cannot follow it: a dump's JSON,
 // the file that tells of the moment, never stands without its picture.
 bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
-               const std::string& key, const DumpLook& look, std::string* error) {
+               const std::string& key, int scene, const DumpLook& look, std::string* error) {
   std::vector<uint8_t> png;
   if (!EncodeDumpPicture(con, look, png, error)) return false;
   const std::string png_path = dir + "/" + name + ".png";
@@ -120,7 +121,7 @@ bool WriteDump(const Console& con, const std::string& dir, const std::string& na
                       error)) {
     return false;
   }
-  const std::string json = ScreenState(con, index, key).dump(1) + '\n';
+  const std::string json = ScreenState(con, index, key, scene).dump(1) + '\n';
   if (WriteWholeFile(dir + "/" + name + ".json", json, error)) return true;
   std::error_code ignored;
   std::filesystem::remove(png_path, ignored);

@@ -18,7 +18,9 @@ inline constexpr int kDisplayDumpHeight = 960;
 // The picture a dump holds.
 Picture DumpPicture(const Console& con, const DumpLook& look);
 
-// The state a dump records. index and key name the delivered key (0 and "" for the final one).
-nlohmann::ordered_json ScreenState(const Console& con, int index, const std::string& key);
+// The state a dump records. index and key name the delivered key (0 and "" for the final one);
+// scene is the demonstration's scene at the dump.
+nlohmann::ordered_json ScreenState(const Console& con, int index, const std::string& key,
+                                   int scene);
 
 }  // namespace kx

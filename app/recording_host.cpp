@@ -61,6 +61,7 @@ int RunHeadlessRecording(const RunOptions& options) {
   Recording recording(options.record);
   int code = 0;
   int ended = 0;
+  int scene = 0;
   std::string message;
   std::vector<std::string> notices;
   {
@@ -70,8 +71,9 @@ int RunHeadlessRecording(const RunOptions& options) {
     frames.SetFrameObserver([&host](const Console& shown) { host.Record(shown); });
     con.SetHost(&host);
     host.Begin(con);
-    frames.Run([&](Console& running) { code = RunDemonstration(running, &message); });
+    frames.Run([&](Console& running) { code = RunDemonstration(running, &message, &host); });
     con.SetHost(nullptr);
+    scene = host.scene();
     ended = FinishOutputs(host, machine, code, notices);
   }
   if (!recording.Finish(con, &error)) {
@@ -84,7 +86,7 @@ int RunHeadlessRecording(const RunOptions& options) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
   }
   if (code == 255 && !message.empty()) {
-    std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), con.scene());
+    std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), scene);
   }
   return ended;
 }

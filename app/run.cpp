@@ -26,7 +26,7 @@ int Run(Machine& machine, Session& host, FrameLoop& frames, bool loop, std::stri
   int code = 0;
   frames.Run([&](Console& running) {
     do {
-      code = RunDemonstration(running, &message);
+      code = RunDemonstration(running, &message, &host);
     } while (loop && code == 0);
   });
   con.SetHost(nullptr);
@@ -37,10 +37,10 @@ int Run(Machine& machine, Session& host, FrameLoop& frames, bool loop, std::stri
 
 // The end of the run in one line on standard error: a fatal error with its scene, a headless
 // run's idle stop, and with every_code any other end that says something.
-void TellEnd(const Console& con, int code, const std::string& message, bool every_code) {
+void TellEnd(int scene, int code, const std::string& message, bool every_code) {
   if (message.empty() || code == 0) return;
   if (code == 255) {
-    std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), con.scene());
+    std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), scene);
   } else if (code == 3 || code == kGoneAwayCode || code == kOutputFailed || every_code) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
   }
@@ -55,7 +55,7 @@ int Play(Machine& machine, Session& host) {
   for (const std::string& notice : notices) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
   }
-  TellEnd(*machine.con, code, message, false);
+  TellEnd(host.scene(), code, message, false);
   return code;
 }
 
@@ -108,6 +108,7 @@ int RunTerminal(const RunOptions& options) {
   std::string message;
   std::vector<std::string> notices;
   int code = 2;
+  int scene = 0;
   if (auto view =
           TerminalView::Open({.mute = options.mute, .verbose = options.verbose}, &message)) {
     FrameLoop frames(*machine.con, view.get());
@@ -115,6 +116,7 @@ int RunTerminal(const RunOptions& options) {
     Session session(options, &frames);
     std::vector<std::string> unwritten;
     code = Run(machine, session, frames, options.loop, message, unwritten);
+    scene = session.scene();
     code = recording.Finish(*machine.con, code, &message);
     notices = view->notices();
     notices.insert(notices.end(), unwritten.begin(), unwritten.end());
@@ -122,7 +124,7 @@ int RunTerminal(const RunOptions& options) {
   for (const std::string& notice : notices) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
   }
-  TellEnd(*machine.con, code, message, true);
+  TellEnd(scene, code, message, true);
   return code;
 }
 
@@ -155,7 +157,7 @@ std::optional<int> PlayInWindow(const RunOptions& options, std::string* error) {
   for (const std::string& notice : notices) {
     std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
   }
-  TellEnd(*machine.con, code, message, code == 1);
+  TellEnd(session.scene(), code, message, code == 1);
   return code;
 }
 

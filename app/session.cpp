@@ -66,7 +66,7 @@ void Session::OnIdlePoll(Console& con, bool polling) {
   }
   if (view_ == nullptr && feeder_.empty() && feeder_.IdleFor(con.now()) >= kIdleStopUnits) {
     throw StopRun{3, "waited 60 s for a key with none left in the key script (scene " +
-                         std::to_string(con.scene()) + ")"};
+                         std::to_string(scene_) + ")"};
   }
 }
 
@@ -86,7 +86,7 @@ void Session::Deliver(Console& con, const ScriptKey& key) {
   ++dump_index_;
   if (!options_.dump_dir.empty()) {
     std::string error;
-    if (!WriteDump(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name,
+    if (!WriteDump(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name, scene_,
                    options_.dump_look, &error))
       throw StopRun{kOutputFailed, error};
   }
@@ -102,7 +102,6 @@ void Session::OnScene(Console& con, int scene) {
   }
   if (view_ != nullptr) {
     SyncView(con);
-    view_->OnScene(con, scene);
     view_->SetTitle(DemoTitle(scene, live_));
   }
   SceneChanged(con, scene);
@@ -130,7 +129,7 @@ void Session::LoadScriptFor(int scene, int64_t now) {
 
 bool Session::Finish(Console& con, std::string* error) {
   if (options_.dump_dir.empty()) return true;
-  return WriteDump(con, options_.dump_dir, "final", 0, "", options_.dump_look, error);
+  return WriteDump(con, options_.dump_dir, "final", 0, "", scene_, options_.dump_look, error);
 }
 
 }  // namespace kx

@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/key_feeder.h"
 #include "console/keys.h"
+#include "demo/scene_watcher.h"
 #include "live/live_view.h"
 #include "record/recording.h"
 
@@ -50,7 +51,7 @@ struct RunOptions {
 // With a live view it passes every call on to the view, keeping the view in fast-forward
 // through the scenes before the start scene and naming the scene in its title; a view has a
 // keyboard, so a run with one never stops for want of scripted keys.
-class Session : public Host {
+class Session : public Host, public SceneWatcher {
  public:
   explicit Session(const RunOptions& options, LiveView* view = nullptr);
   ~Session() override;

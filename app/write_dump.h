@@ -19,8 +19,9 @@ struct DumpLook {
   DumpBlink blink = DumpBlink::kLive;
 };
 
-// Writes DIR/NAME.json and DIR/NAME.png. Returns false with a reason on failure.
+// Writes DIR/NAME.json and DIR/NAME.png, the state naming the scene playing. Returns false
+// with a reason on failure.
 bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
-               const std::string& key, const DumpLook& look, std::string* error);
+               const std::string& key, int scene, const DumpLook& look, std::string* error);
 
 }  // namespace kx

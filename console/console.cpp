@@ -701,12 +701,6 @@ void Console::AdvanceTo(int64_t when) {
   now_ = std::max(now_, when);
 }
 
-void Console::EnterScene(int scene) {
-  ++events_;
-  scene_ = scene;
-  if (host_ != nullptr && !in_host_) host_->OnScene(*this, scene);
-}
-
 void Console::Trace(std::string_view op, std::vector<TraceValue> args, TraceValue result) {
   if (tracer_ != nullptr) tracer_->Record(seconds(), op, args, result);
 }

@@ -22,6 +22,7 @@
 #include "fonts.h"
 #include "key_feeder.h"
 #include "pc_key.h"
+#include "program_memory.h"
 #include "runtime.h"
 #include "screen_changes.h"
 #include "time_units.h"
@@ -50,19 +51,6 @@ struct Tone {
   int64_t end = 0;
 };
 
-// The state of the save-area slots shared by SaveTextArea and RestoreTextArea.
-// It belongs to the program's data; the demonstration creates it afresh at start-up.
-struct SaveAreaSlots {
-  static constexpr int kSlots = 7;
-  static constexpr int kLastOffset = 6000;
-  std::vector<int32_t> area = std::vector<int32_t>(kSlots * (kLastOffset + 1));
-  std::array<int16_t, kSlots> start{};
-  std::array<int16_t, kSlots> end{};
-  std::array<int16_t, kSlots> col_start{};
-  std::array<int16_t, kSlots> col_end{};
-  float row_bytes = 0;
-};
-
 class Console;
 
 // The front end that shows the machine. All calls come from inside console operations;
@@ -82,8 +70,6 @@ class Host {
   // without a word. A host that counts polls, or cannot tell, answers the present moment,
   // as the default does, and hears of every poll.
   virtual int64_t IdleQuietUntil(const Console& con);
-  // The demonstration begins a scene (1 to 19), or leaves the scenes (0).
-  virtual void OnScene(Console&, int scene) { (void)scene; }
 };
 
 // Thrown by a host to end the run at once with an exit code (130 for a break, 3 for a
@@ -188,7 +174,6 @@ class Console {
   void PokeVideo(int32_t offset, int32_t value);
 
   // ---- Video BIOS register calls ----
-  Regs& regs() { return regs_; }
   // Interrupt 10h with the record; the registers come back into it.
   void CallVideoBios(Regs& regs);
   // Where a text's characters lie for the write-string service: the segment of the
@@ -210,8 +195,9 @@ class Console {
   void ResetPalette();
   int16_t RomFontRow(int16_t code, int16_t row);
 
-  // ---- Program data that lives in the machine's memory ----
-  SaveAreaSlots& save_areas() { return save_areas_; }
+  // ---- The program's own variables, in the machine's memory ----
+  ProgramMemory& memory() { return memory_; }
+  const ProgramMemory& memory() const { return memory_; }
 
   // ---- The host's side ----
   void SetHost(Host* host) { host_ = host; }
@@ -229,9 +215,6 @@ class Console {
   void QueueKeys(const std::vector<ScriptKey>& keys);
   // Queued keys not yet delivered.
   bool keys_queued() const { return !queued_keys_.empty(); }
-  // The demonstration tells which scene is playing (0 outside the scenes).
-  void EnterScene(int scene);
-  int scene() const { return scene_; }
   // Waits idle for a key press without charging it to any operation: the fatal error
   // report's key wait. Returns once a key was pressed.
   void WaitForAnyKeyPress();
@@ -389,12 +372,10 @@ class Console {
   uint64_t random_state_ = 0;
 
   // Program data and the string space of the write-string service.
-  Regs regs_;
-  SaveAreaSlots save_areas_;
+  ProgramMemory memory_;
   std::vector<uint8_t> string_space_ = std::vector<uint8_t>(65536);
   uint32_t string_next_ = 16;
 
-  int scene_ = 0;
   Host* host_ = nullptr;
   Tracer* tracer_ = nullptr;
   bool in_host_ = false;

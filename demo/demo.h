@@ -9,6 +9,7 @@
 #include "../console/console.h"
 #include "../console/runtime.h"
 #include "../effects/effects.h"
+#include "scene_watcher.h"
 
 namespace kx {
 
@@ -46,7 +47,9 @@ struct DemoState {
 
 class Demo {
  public:
-  explicit Demo(Console& console) : con(console) {}
+  // The watcher, when given, hears each scene begin.
+  explicit Demo(Console& console, SceneWatcher* watcher = nullptr)
+      : con(console), watcher_(watcher) {}
 
   // Start-up, the 19 scenes in order, the end sequence. Throws FatalError or StopRun.
   void Run();
@@ -54,6 +57,8 @@ class Demo {
   void PlayScene(int n);
   // Polls the keyboard until a key arrives; the key is discarded.
   void WaitForKey();
+  // The scene playing (1 to 19), 0 before the first and after the last.
+  int scene() const { return scene_; }
 
   Console& con;
   DemoState state;
@@ -61,6 +66,10 @@ class Demo {
  private:
   void StartUp();
   void EndSequence();
+  void EnterScene(int scene);
+
+  int scene_ = 0;
+  SceneWatcher* watcher_;
 };
 
 inline constexpr int kSceneCount = 19;
@@ -90,13 +99,16 @@ void WidgetAndEndMessage(Demo& demo);        // 19
 std::string SceneTitle(int scene);
 
 // Runs the demonstration on a machine and turns its end into an exit code: 0 for a normal
-// end, 255 after the fatal error report, or the code of a StopRun from the host.
-int RunDemonstration(Console& con, std::string* message = nullptr);
+// end, 255 after the fatal error report, or the code of a StopRun from the host. The
+// watcher, when given, hears each scene begin.
+int RunDemonstration(Console& con, std::string* message = nullptr,
+                     SceneWatcher* watcher = nullptr);
 // The same for any program body run on the machine.
 int RunProgram(Console& con, const std::function<void()>& program, std::string* message = nullptr);
 
-// Shows the fatal error report and waits for its key, as the program's last act.
-void ShowFatalReport(Console& con, const FatalError& error);
+// Shows the fatal error report and waits for its key, as the program's last act. The report's
+// address tells the scene the error came in (0 outside the scenes).
+void ShowFatalReport(Console& con, const FatalError& error, int scene = 0);
 
 // The built-in key script that walks through the whole demonstration: for each scene,
 // the keys it needs, in the --keys token format.

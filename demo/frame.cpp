@@ -44,18 +44,18 @@ void Demo::Run() {
 }
 
 void Demo::PlayScene(int n) {
-  con.EnterScene(n);
+  EnterScene(n);
   kScenes[static_cast<std::size_t>(n - 1)](*this);
 }
 
 void Demo::StartUp() {
   state = DemoState{};
-  con.save_areas() = SaveAreaSlots{};
+  SaveAreas(con) = SaveAreaSlots{};
   con.SeedRandom(static_cast<double>(con.ClockSeconds()));
 }
 
 void Demo::EndSequence() {
-  con.EnterScene(0);
+  EnterScene(0);
   state = DemoState{};
   con.SetScreenMode(0);
   con.SetTextSize(80, 25);
@@ -63,15 +63,20 @@ void Demo::EndSequence() {
   con.ClearScreen();
 }
 
+void Demo::EnterScene(int scene) {
+  scene_ = scene;
+  if (watcher_ != nullptr) watcher_->OnScene(con, scene);
+}
+
 void Demo::WaitForKey() {
   while (con.PollKey().empty()) {
   }
 }
 
-void ShowFatalReport(Console& con, const FatalError& error) {
+void ShowFatalReport(Console& con, const FatalError& error, int scene) {
   char address[16];
   std::snprintf(address, sizeof address, "%04X:%04X",
-                0x1000u + 0x100u * static_cast<unsigned>(con.scene()),
+                0x1000u + 0x100u * static_cast<unsigned>(scene),
                 static_cast<unsigned>(con.now() & 0xFFFF));
   con.PutLine("");
   con.PutLine(std::string(error.name()) + " in module " + kModuleName + " at address " + address);
@@ -86,24 +91,19 @@ void ShowFatalReport(Console& con, const FatalError& error) {
   con.PutLine("");
 }
 
-int RunDemonstration(Console& con, std::string* message) {
-  return RunProgram(
-      con,
-      [&con] {
-        Demo demo(con);
-        demo.Run();
-      },
-      message);
-}
+namespace {
 
-int RunProgram(Console& con, const std::function<void()>& program, std::string* message) {
+// demo: the demonstration the program is, whose scene the fatal report names; null for any
+// other program.
+int RunToExitCode(Console& con, const std::function<void()>& program, std::string* message,
+                  const Demo* demo) {
   try {
     program();
     return 0;
   } catch (const FatalError& error) {
     if (message != nullptr) *message = error.what();
     try {
-      ShowFatalReport(con, error);
+      ShowFatalReport(con, error, demo != nullptr ? demo->scene() : 0);
     } catch (const StopRun& stop) {
       // With no key left for the report, the run still ends as a fatal error.
       if (stop.exit_code != 3) return stop.exit_code;
@@ -114,6 +114,17 @@ int RunProgram(Console& con, const std::function<void()>& program, std::string* 
     if (message != nullptr) *message = stop.message;
     return stop.exit_code;
   }
+}
+
+}  // namespace
+
+int RunDemonstration(Console& con, std::string* message, SceneWatcher* watcher) {
+  Demo demo(con, watcher);
+  return RunToExitCode(con, [&demo] { demo.Run(); }, message, &demo);
+}
+
+int RunProgram(Console& con, const std::function<void()>& program, std::string* message) {
+  return RunToExitCode(con, program, message, nullptr);
 }
 
 }  // namespace kx

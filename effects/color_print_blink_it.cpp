@@ -13,7 +13,7 @@ constexpr uint16_t kExclusiveOr = 128;
 
 // Points the string registers at a text's characters.
 void PointAt(Console& con, const std::string& text) {
-  Regs& regs = con.regs();
+  Regs& regs = VideoRegisters(con);
   regs.es = con.StringSegment();
   regs.bp = con.StringOffset(text);
 }
@@ -24,7 +24,7 @@ uint16_t XorColour(int16_t fore, int16_t back) {
 
 // Lays the solid background cells for text; leaves ax, cx and dx set for the text.
 void WriteBlocks(Console& con, const std::string& text, int16_t back, int16_t row, int16_t clm) {
-  Regs& regs = con.regs();
+  Regs& regs = VideoRegisters(con);
   regs.ax = kWriteString;
   regs.bx = Low16(back);
   regs.cx = Low16(Len(text));
@@ -35,7 +35,7 @@ void WriteBlocks(Console& con, const std::string& text, int16_t back, int16_t ro
 
 // Writes text over what is there by exclusive or with colour (bit 7 set selects it).
 void WriteExclusive(Console& con, const std::string& text, uint16_t colour) {
-  Regs& regs = con.regs();
+  Regs& regs = VideoRegisters(con);
   regs.bx = colour;
   PointAt(con, text);
   con.CallVideoBios(regs);

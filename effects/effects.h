@@ -9,6 +9,8 @@
 #include "../console/console.h"
 #include "../console/runtime.h"
 #include "conventions.h"
+#include "save_areas.h"
+#include "video_registers.h"
 
 namespace kx {
 

@@ -28,7 +28,7 @@ void SetCorners(Regs& regs, int top, int left, int bottom, int right) {
 // row of it. ax and bx are set before the first step and come back unchanged from each call.
 void ScrollWholeArea(Console& con, int function, int16_t lines, int16_t top, int16_t left,
                      int16_t bottom, int16_t right, float& pause) {
-  Regs& regs = con.regs();
+  Regs& regs = VideoRegisters(con);
   if (function != kNoScroll) regs.ax = Low16(function * 256 + lines);
   const int steps = Wrap16(bottom - top + 1);
   for (int step = 0; step < steps; ++step) {
@@ -52,7 +52,7 @@ void ScrollPart(Console& con, const SplitPart& part, int16_t lines, int16_t top,
                 int16_t bottom, int16_t right) {
   if (part.function == kNoScroll) return;
   if (part.first < top || part.first > part.last || part.last > bottom) return;
-  Regs& regs = con.regs();
+  Regs& regs = VideoRegisters(con);
   regs.ax = Low16(part.function * 256 + lines);
   SetCorners(regs, part.first, left, part.last, right);
   con.CallVideoBios(regs);
@@ -82,7 +82,7 @@ void ScrollSplitArea(Console& con, const std::string& direction, int16_t lines, 
 
 void ScrollStrip(Console& con, uint16_t function_and_lines, int16_t top, int16_t left,
                  int16_t bottom, int16_t right) {
-  Regs& regs = con.regs();
+  Regs& regs = VideoRegisters(con);
   regs.ax = function_and_lines;
   SetCorners(regs, top, left, bottom, right);
   con.CallVideoBios(regs);
@@ -93,7 +93,7 @@ void ScrollStrip(Console& con, uint16_t function_and_lines, int16_t top, int16_t
 void OpenWindow(Console& con, std::string& Direction, int16_t& Lines, int16_t& TRow, int16_t& LClm,
                 int16_t& BRow, int16_t& RClm, float& Pause) {
   const int function = UpOrDown(Direction);
-  if (function != kNoScroll) con.regs().bx = 0;
+  if (function != kNoScroll) VideoRegisters(con).bx = 0;
   ScrollWholeArea(con, function, Lines, TRow, LClm, BRow, RClm, Pause);
   ClearArguments(Direction, Lines, TRow, LClm, BRow, RClm, Pause);
   ResetColors(con);
@@ -101,7 +101,7 @@ void OpenWindow(Console& con, std::string& Direction, int16_t& Lines, int16_t& T
 
 void ScrollClear(Console& con, int16_t& Kind, std::string& Direction, int16_t& Lines, int16_t& TRow,
                  int16_t& LClm, int16_t& BRow, int16_t& RClm, float& Pause) {
-  con.regs().bx = 0;
+  VideoRegisters(con).bx = 0;
   if (Kind == 1) {
     ScrollWholeArea(con, UpOrDown(Direction), Lines, TRow, LClm, BRow, RClm, Pause);
   } else if (Kind == 2) {
@@ -116,7 +116,7 @@ void SplitClear(Console& con, int16_t& TRow, int16_t& BRow, int16_t& LClm1, int1
                 int16_t& RClm4, float& Pause) {
   constexpr uint16_t kUpOneLine = 0x0601;
   constexpr uint16_t kDownOneLine = 0x0701;
-  con.regs().bx = 0;
+  VideoRegisters(con).bx = 0;
   const int steps = Wrap16(BRow - TRow + 1);
   for (int step = 0; step < steps; ++step) {
     ScrollStrip(con, kUpOneLine, TRow, LClm1, BRow, RClm1);

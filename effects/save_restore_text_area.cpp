@@ -53,9 +53,13 @@ void RecordBounds(SaveAreaSlots& slots, int16_t Slot, int16_t TRow, int16_t LClm
 
 }  // namespace
 
+SaveAreaSlots& SaveAreas(Console& con) {
+  return con.memory().Get<SaveAreaSlots>();
+}
+
 void SaveTextArea(Console& con, int16_t& Slot, int16_t& TRow, int16_t& LClm, int16_t& BRow,
                   int16_t& RClm) {
-  SaveAreaSlots& slots = con.save_areas();
+  SaveAreaSlots& slots = SaveAreas(con);
   const int16_t columns = con.ScreenColumns();
   if (columns == 40) slots.row_bytes = 80;
   if (columns == 80) slots.row_bytes = 160;
@@ -69,7 +73,7 @@ void SaveTextArea(Console& con, int16_t& Slot, int16_t& TRow, int16_t& LClm, int
 }
 
 void RestoreTextArea(Console& con, int16_t& Slot) {
-  SaveAreaSlots& slots = con.save_areas();
+  SaveAreaSlots& slots = SaveAreas(con);
   CheckSlot(Slot);
   const int slot = Slot;
   ForEachOffset(slots, slot, RowStep(slots),

@@ -44,7 +44,7 @@ void SetWholeScreenScroll(Regs& regs) {
 void Roll(Console& con, const CreditArrays& arrays, float& pause) {
   const int columns = con.ScreenColumns();
   const int rows = con.ScreenRows();
-  Regs& regs = con.regs();
+  Regs& regs = VideoRegisters(con);
   SetWholeScreenScroll(regs);
   for (int k = 0; k <= arrays.text.Upper(); ++k) {
     const std::string& text = arrays.text[k];

@@ -77,7 +77,7 @@ void SidewaysSteps(Console& con, int columns, int steps, const Area& area, Sidew
 // One-line scrolls until the contents of one edge row have crossed the area. bx is left as
 // the last BIOS call returned it, so the rows brought in take that call's fill attribute.
 void VerticalSteps(Console& con, uint16_t function_and_line, const Area& area, float& pause) {
-  Regs& regs = con.regs();
+  Regs& regs = VideoRegisters(con);
   regs.ax = function_and_line;
   const int steps = Wrap16(area.bottom - area.top);
   for (int step = 0; step < steps; ++step) {

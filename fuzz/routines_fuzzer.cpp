@@ -114,7 +114,7 @@ void ConsoleOperation(Console& con, fuzz::Input& in, uint8_t which) {
       break;
     }
     case 17: {
-      Regs& r = con.regs();
+      Regs& r = VideoRegisters(con);
       r.ax = static_cast<uint16_t>(in.I16());
       r.bx = static_cast<uint16_t>(in.I16());
       r.cx = static_cast<uint16_t>(in.I16());

@@ -346,7 +346,7 @@ void PlayTicker(Console& con, const Stage& s) {
 
 // The whole screen moves up a row, the new bottom row blank in the background colour.
 void ScrollUp(Console& con, const Stage& s) {
-  Regs& regs = con.regs();
+  Regs& regs = VideoRegisters(con);
   regs.ax = 0x0601;
   regs.bx = static_cast<uint16_t>((s.back & 0x0F) << 12);
   regs.cx = PackRowColumn(1, 1);

@@ -146,8 +146,4 @@ int64_t Player::IdleQuietUntil(const Console& con) {
   return next_ != nullptr ? next_->IdleQuietUntil(con) : Console::kNever;
 }
 
-void Player::OnScene(Console& con, int scene) {
-  if (next_ != nullptr) next_->OnScene(con, scene);
-}
-
 }  // namespace kx

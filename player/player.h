@@ -112,7 +112,6 @@ class Player : private Host {
   void OnFrame(Console& con) override;
   void OnIdlePoll(Console& con, bool polling) override;
   int64_t IdleQuietUntil(const Console& con) override;
-  void OnScene(Console& con, int scene) override;
 
   Console& con_;
   Program program_;

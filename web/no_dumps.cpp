@@ -5,7 +5,7 @@
 namespace kx {
 
 bool WriteDump(const Console&, const std::string&, const std::string&, int, const std::string&,
-               const DumpLook&, std::string* error) {
+               int, const DumpLook&, std::string* error) {
   *error = "the web page writes no dumps";
   return false;
 }

@@ -61,6 +61,8 @@ class PageView : public LiveView {
   void SetTitle(const std::string& title) override { kx_page_title(title.c_str()); }
   void SetFastForward(Console& con, bool on) override;
   void set_muted(bool muted) { muted_ = muted; }
+  // The scene the frames reported from now on belong to.
+  void set_scene(int scene) { scene_ = scene; }
   // A scripted key has just gone in and the program has not seen it yet.
   void ScriptedKey(Console& con, int scene);
 
@@ -103,6 +105,9 @@ class PageSession : public Session {
     if (live() && con.keys_waiting() > before) view_.ScriptedKey(con, scene());
   }
 
+ protected:
+  void SceneChanged(Console&, int scene) override { view_.set_scene(scene); }
+
  private:
   PageView& view_;
 };
@@ -124,7 +129,6 @@ void PageView::OnFrame(Console& con) {
     }
     return;
   }
-  scene_ = con.scene();
   TakeKeys(con);
   // The next frame would come after the browser's present moment: this one is shown now.
   if (!anchored_ || con.now() + kUnitsPerFrame > due_units_) WaitForBrowser(con);
@@ -269,7 +273,7 @@ int Run(int argc, char** argv) {
     int code = 0;
     std::string message;
     do {
-      code = RunDemonstration(con, &message);
+      code = RunDemonstration(con, &message, &session);
     } while (options.loop && code == 0);
     con.SetHost(nullptr);
     kx_page_ended(code, message.c_str());

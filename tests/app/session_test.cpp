@@ -216,7 +216,7 @@ TEST(Session, DumpsTheScreenJustBeforeEachKeyEntersTheBuffer) {
   con.PutText("Hi\xdb");
   std::string key;
   SecondsUntilKey(con, &key);
-  con.EnterScene(7);
+  session.OnScene(con, 7);
   SecondsUntilKey(con, &key);
   std::string error;
   EXPECT_TRUE(session.Finish(con, &error)) << error;
@@ -276,7 +276,7 @@ TEST_P(DumpPictures, ShapeAndBlinkAsAsked) {
   for (int i = 0; i < 10 && BlinkVisible(con.frame_count()); ++i) con.WaitSeconds(1);
   ASSERT_FALSE(BlinkVisible(con.frame_count()));
   std::string error;
-  ASSERT_TRUE(WriteDump(con, dir.string(), "look", 1, "Enter", c.look, &error)) << error;
+  ASSERT_TRUE(WriteDump(con, dir.string(), "look", 1, "Enter", 0, c.look, &error)) << error;
   Picture shot;
   ASSERT_TRUE(ReadPng((dir / "look.png").string(), shot, &error)) << error;
   EXPECT_EQ(shot.width, c.width);
@@ -287,7 +287,7 @@ TEST_P(DumpPictures, ShapeAndBlinkAsAsked) {
   EXPECT_TRUE(shot.rgb == expected.rgb);
   std::ifstream json(dir / "look.json");
   EXPECT_EQ(nlohmann::json::parse(json),
-            nlohmann::json::parse(ScreenState(con, 1, "Enter").dump()));
+            nlohmann::json::parse(ScreenState(con, 1, "Enter", 0).dump()));
   fs::remove_all(dir);
 }
 
@@ -310,7 +310,7 @@ bool WriteDumpWithin(const Console& con, const fs::path& dir, rlim_t limit) {
     const rlimit files{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &files);
     std::string error;
-    ::_exit(WriteDump(con, dir.string(), "d", 1, "Enter", {}, &error) ? 0 : 1);
+    ::_exit(WriteDump(con, dir.string(), "d", 1, "Enter", 0, {}, &error) ? 0 : 1);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);

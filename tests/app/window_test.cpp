@@ -158,7 +158,7 @@ class ReferenceHost : public Session {
     if (scene == scene_) start = con.seconds();
   }
   void OnIdlePoll(Console& con, bool polling) override {
-    if (live() && con.scene() == scene_) {
+    if (live() && scene() == scene_) {
       if (!idle_since_) idle_since_ = con.now();
       if (con.now() - *idle_since_ < kUnitsPerSecond) return;
       RenderScreen(con, true, shown);
@@ -192,7 +192,7 @@ Reference ReferenceAt(int scene) {
   Console con(console);
   ReferenceHost host(options, scene);
   con.SetHost(&host);
-  RunDemonstration(con);
+  RunDemonstration(con, nullptr, &host);
   con.SetHost(nullptr);
   return {host.reached, host.shown, host.hidden, host.start};
 }

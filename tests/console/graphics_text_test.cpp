@@ -32,7 +32,7 @@ class GraphicsText : public ::testing::Test {
 
   // Write string, write mode 0, at a 1-based row and column.
   void WriteString(const std::string& text, int row, int column, int attribute) {
-    Regs& r = con.regs();
+    Regs& r = regs;
     r.ax = 0x1300;
     r.bx = static_cast<uint16_t>(attribute);
     r.cx = static_cast<uint16_t>(text.size());
@@ -42,7 +42,7 @@ class GraphicsText : public ::testing::Test {
     con.CallVideoBios(r);
   }
   void Scroll(int function, int lines, int top, int left, int bottom, int right, int fill = 0) {
-    Regs& r = con.regs();
+    Regs& r = regs;
     r.ax = static_cast<uint16_t>(function * 256 + lines);
     r.bx = static_cast<uint16_t>(fill * 256);
     r.cx = static_cast<uint16_t>((top - 1) * 256 + left - 1);
@@ -51,6 +51,7 @@ class GraphicsText : public ::testing::Test {
   }
 
   Console con;
+  Regs regs;
 };
 
 TEST_F(GraphicsText, PutTextDrawsGlyphsInTheForegroundOnAttributeZero) {
@@ -190,7 +191,7 @@ TEST_P(ScreenCharAtIn8x8Cells, ReadsEveryPrintableCharacterInBothColourAssignmen
     const float x = 8.0f * static_cast<float>(column - 1);
     const float y = 8.0f * static_cast<float>(row - 1);
     const std::string text(1, static_cast<char>(code));
-    Regs& r = con.regs();
+    Regs r;
     // On black.
     con.FillBox(x, y, x + 7, y + 7, 0);
     con.SetColors(14);

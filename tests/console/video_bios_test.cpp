@@ -47,7 +47,7 @@ class VideoBiosTest : public ::testing::Test {
   }
 
   void Scroll(int function, int lines, int attribute, const Window& w) {
-    Regs& r = con.regs();
+    Regs& r = regs;
     r.ax = Low16(function * 256 + lines);
     r.bx = Low16(attribute * 256);
     r.cx = PackRowColumn(w.top, w.left);
@@ -56,7 +56,7 @@ class VideoBiosTest : public ::testing::Test {
   }
 
   void WriteString(const std::string& text, int attribute, int row, int column) {
-    Regs& r = con.regs();
+    Regs& r = regs;
     r.ax = 0x1300;
     r.bx = Low16(attribute);
     r.cx = Low16(Len(text));
@@ -90,19 +90,19 @@ class VideoBiosTest : public ::testing::Test {
   }
 
   Console con;
+  Regs regs;  // the caller's record, kept from call to call as a program keeps it
   std::array<uint8_t, Console::kVideoBytes> before{};
 };
 
-TEST_F(VideoBiosTest, RecordStartsAtZeroAndKeepsItsValuesBetweenCalls) {
-  EXPECT_EQ(con.regs(), Regs{});
+TEST_F(VideoBiosTest, RecordComesBackAsItWentSoTheSameCallRepeats) {
   Fill();
   Scroll(0x06, 1, 0, {1, 1, 25, 80});
-  const Regs after_first = con.regs();
+  const Regs after_first = regs;
   EXPECT_EQ(after_first.ax, 0x0601);
   EXPECT_EQ(after_first.dx, 0x184F);
   // A second call with the record as it came back repeats the same scroll.
-  con.CallVideoBios(con.regs());
-  EXPECT_EQ(con.regs(), after_first);
+  con.CallVideoBios(regs);
+  EXPECT_EQ(regs, after_first);
   ExpectFrom(1, 1, 3);
   ExpectFrom(23, 80, 25);
   ExpectBlank(24, 1, 0);
@@ -169,7 +169,7 @@ TEST_F(VideoBiosTest, SwappedCornersScrollNothing) {
 
 TEST_F(VideoBiosTest, CornersPastTheScreenAreClippedToIt) {
   Fill();
-  Regs& r = con.regs();
+  Regs& r = regs;
   r.ax = 0x0601;
   r.bx = 0x0700;
   r.cx = PackRowColumn(20, 70);
@@ -196,7 +196,7 @@ TEST_F(VideoBiosTest, WindowsWhollyOffTheScreenScrollNothing) {
   };
   for (const Case& c : cases) {
     Fill();
-    Regs& r = con.regs();
+    Regs& r = regs;
     r.ax = 0x0700;
     r.bx = 0x1100;
     r.cx = c.cx;
@@ -209,7 +209,7 @@ TEST_F(VideoBiosTest, WindowsWhollyOffTheScreenScrollNothing) {
 TEST_F(VideoBiosTest, OtherFunctionsChangeNeitherScreenNorRecord) {
   for (int function : {0x00, 0x02, 0x05, 0x08, 0x0E, 0x12, 0x14, 0xFF}) {
     Fill();
-    Regs& r = con.regs();
+    Regs& r = regs;
     r = Regs{Low16(function * 256 + 3), 0x1F1F, 0x0000, 0x184F, 16, 1, 2, 3, 4, 5};
     const Regs sent = r;
     con.CallVideoBios(r);
@@ -251,15 +251,15 @@ TEST_F(VideoBiosTest, WriteStringPutsCharactersAndAttributeWithoutMovingTheCurso
   ExpectUntouchedOutside({3, 5, 3, 9});
   EXPECT_EQ(con.cursor_row(), 10);
   EXPECT_EQ(con.cursor_column(), 10);
-  EXPECT_EQ(con.regs().cx, 5);
-  EXPECT_EQ(con.regs().dx, PackRowColumn(3, 5));
+  EXPECT_EQ(regs.cx, 5);
+  EXPECT_EQ(regs.dx, PackRowColumn(3, 5));
 }
 
 TEST_F(VideoBiosTest, WriteStringOfNoCharactersChangesNothing) {
   Fill();
   WriteString("", 0x1E, 3, 5);
   EXPECT_EQ(con.video_memory(), before);
-  EXPECT_EQ(con.regs().bp, 0);
+  EXPECT_EQ(regs.bp, 0);
 }
 
 TEST_F(VideoBiosTest, WriteStringRunsOnToTheNextRowAndStopsAtTheBottom) {
@@ -288,7 +288,7 @@ TEST_F(VideoBiosTest, WriteStringStartingOffTheScreenWritesNothing) {
 
 TEST_F(VideoBiosTest, WriteStringFromAnUnknownSegmentStaysOnTheScreen) {
   Fill();
-  Regs& r = con.regs();
+  Regs& r = regs;
   r.ax = 0x1300;
   r.bx = 0x0009;
   r.cx = 0xFFFF;

@@ -71,7 +71,7 @@ TEST(AutoplayScript, RejectsMalformedTokens) {
 // Plays the script by its delivery rule: a key comes once the program has been polling
 // without finding one for the key's wait, counted from its first unanswered poll after the
 // previous delivery. Keeps count of what each scene was given and left behind.
-class ScriptHost : public Host {
+class ScriptHost : public Host, public SceneWatcher {
  public:
   void OnScene(Console& con, int scene) override {
     if (scene_ >= 1) {
@@ -110,7 +110,7 @@ TEST(AutoplayScript, WalksTheDemonstrationToItsNormalEnd) {
   ScriptHost host;
   con.SetHost(&host);
   std::string message;
-  EXPECT_EQ(RunDemonstration(con, &message), 0) << message;
+  EXPECT_EQ(RunDemonstration(con, &message, &host), 0) << message;
   for (int scene = 1; scene <= kSceneCount; ++scene) {
     const auto i = static_cast<std::size_t>(scene - 1);
     EXPECT_EQ(host.delivered[i], SceneKeys(scene).size()) << "scene " << scene;

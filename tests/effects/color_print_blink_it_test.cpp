@@ -43,11 +43,25 @@ TEST(ColorPrint, HorizontalTextShowsForegroundOnSolidBackgroundAndTouchesNothing
   EXPECT_EQ(con.fore(), 5);
   EXPECT_EQ(TonesAt(con, 880), 1);
   // The last call of the pair leaves the registers as it set them.
-  EXPECT_EQ(con.regs().ax, 0x1300);
-  EXPECT_EQ(con.regs().bx, (15 ^ 6) + 128);
-  EXPECT_EQ(con.regs().cx, 14);
-  EXPECT_EQ(con.regs().dx, 6 * 256 + 32);
-  EXPECT_EQ(con.regs().es, con.StringSegment());
+  EXPECT_EQ(VideoRegisters(con).ax, 0x1300);
+  EXPECT_EQ(VideoRegisters(con).bx, (15 ^ 6) + 128);
+  EXPECT_EQ(VideoRegisters(con).cx, 14);
+  EXPECT_EQ(VideoRegisters(con).dx, 6 * 256 + 32);
+  EXPECT_EQ(VideoRegisters(con).es, con.StringSegment());
+}
+
+// The register record is a variable of the program on its own machine: zero until a routine
+// sets it, and set on that machine alone.
+TEST(ColorPrint, LeavesItsRegistersInItsOwnMachinesRecord) {
+  Console con;
+  Console other;
+  EXPECT_EQ(VideoRegisters(con), Regs{});
+  con.SetScreenMode(8);
+  ColorPrintCall call{"H", "Hi", 15, 6, 2, 3};
+  call.Run(con);
+  EXPECT_EQ(VideoRegisters(con).ax, 0x1300);
+  EXPECT_EQ(&VideoRegisters(con), &VideoRegisters(con));
+  EXPECT_EQ(VideoRegisters(other), Regs{});
 }
 
 TEST(ColorPrint, VerticalTextGoesDownOneRowPerCharacterAndBeepsOnce) {
@@ -63,8 +77,8 @@ TEST(ColorPrint, VerticalTextGoesDownOneRowPerCharacterAndBeepsOnce) {
   EXPECT_EQ(CountOtherOutside(con, 592, 32, 599, 29 * 8 - 1, 0), 0);
   EXPECT_TRUE(call.Cleared());
   EXPECT_EQ(TonesAt(con, 880), 1);
-  EXPECT_EQ(con.regs().cx, 1);
-  EXPECT_EQ(con.regs().dx, PackRowColumn(29, 75));
+  EXPECT_EQ(VideoRegisters(con).cx, 1);
+  EXPECT_EQ(VideoRegisters(con).dx, PackRowColumn(29, 75));
 }
 
 TEST(ColorPrint, CasesThatShowNoText) {
@@ -127,7 +141,7 @@ TEST(BlinkIt, KeyWaitingAtEntryLeavesOnlyTheBackgroundCells) {
   EXPECT_EQ(con.keys_waiting(), 0u);
   EXPECT_TRUE(call.Cleared());
   EXPECT_EQ(con.fore(), 3);
-  EXPECT_EQ(con.regs().bx, 1);  // only the block run was written
+  EXPECT_EQ(VideoRegisters(con).bx, 1);  // only the block run was written
 }
 
 // Each pass toggles the text by exclusive or; a second write with colour 0 changes nothing.
@@ -149,7 +163,7 @@ TEST(BlinkIt, OddPassesLeaveTheTextShowingAndEvenPassesHideIt) {
       EXPECT_EQ(CountOther(con, 576, 192, 639, 199, 2), 0);
     }
     EXPECT_EQ(CountOtherOutside(con, 576, 192, 639, 199, 0), 0);
-    EXPECT_EQ(con.regs().bx, 128);
+    EXPECT_EQ(VideoRegisters(con).bx, 128);
     EXPECT_TRUE(call.Cleared());
     EXPECT_EQ(con.fore(), 7);
   }

@@ -276,7 +276,7 @@ TEST_F(ClearTest, SplitWithNoRowsOrAnUnknownDirectionScrollsNothingButWaits) {
 TEST_F(ClearTest, UnknownKindScrollsNothingYetSetsBxAndReturnsAsUsual) {
   for (int16_t unknown : {0, 3, -1}) {
     SetUpScreen(80, 25);
-    con.regs().bx = 0x1234;
+    VideoRegisters(con).bx = 0x1234;
     int16_t kind = unknown, lines = 1, top = 1, left = 1, bottom = 25, right = 80;
     std::string direction = "U";
     float pause = 0.5f;
@@ -284,7 +284,7 @@ TEST_F(ClearTest, UnknownKindScrollsNothingYetSetsBxAndReturnsAsUsual) {
     EXPECT_TRUE(recorder->calls.empty());
     EXPECT_EQ(recorder->Count("ClockSeconds"), 0);
     EXPECT_EQ(con.video_memory(), before);
-    EXPECT_EQ(con.regs().bx, 0);
+    EXPECT_EQ(VideoRegisters(con).bx, 0);
     EXPECT_EQ(kind | lines | top | left | bottom | right, 0);
     EXPECT_EQ(pause, 0.0f);
     EXPECT_EQ(direction, "");
@@ -311,7 +311,7 @@ TEST_F(ClearTest, SplitClearScrollsFourStripsAStepPerRow) {
   SetUpScreen(80, 25);
   int16_t top = 1, bottom = 25, l1 = 2, r1 = 40, l2 = 41, r2 = 79, l3 = 1, r3 = 1, l4 = 80, r4 = 80;
   float pause = 0;
-  con.regs().bx = 0x4400;
+  VideoRegisters(con).bx = 0x4400;
   SplitClear(con, top, bottom, l1, r1, l2, r2, l3, r3, l4, r4, pause);
   ASSERT_EQ(recorder->calls.size(), 100u);
   const uint16_t functions[] = {0x0601, 0x0701, 0x0601, 0x0701};

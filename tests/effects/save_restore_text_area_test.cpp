@@ -61,7 +61,7 @@ class SaveRestoreTest : public ::testing::Test {
 TEST_F(SaveRestoreTest, AreaComesBackOneRowLowerAndTwoColumnsWider) {
   con.SetTextSize(40, 25);
   ExpectRoundTrip(0, 10, 7, 15, 33);
-  const SaveAreaSlots& slots = con.save_areas();
+  const SaveAreaSlots& slots = SaveAreas(con);
   EXPECT_EQ(slots.row_bytes, 80);
   EXPECT_EQ(slots.start[0], 9 * 80);
   EXPECT_EQ(slots.end[0], 16 * 80 - 1);
@@ -135,7 +135,7 @@ TEST_F(SaveRestoreTest, ASaveStopsAtOffsetsPastTheLastAfterStoringTheBytesBefore
   con.SetTextSize(80, 43);
   PaintBytes(con, kPainted, 3);
   EXPECT_EQ(FatalKindOf([&] { Save(con, 4, 36, 1, 37, 39); }), FatalKind::kSubscriptOutOfRange);
-  const SaveAreaSlots& slots = con.save_areas();
+  const SaveAreaSlots& slots = SaveAreas(con);
   const auto saved = [&](int offset) {
     return slots.area[static_cast<std::size_t>(4 * (SaveAreaSlots::kLastOffset + 1) + offset)];
   };
@@ -175,6 +175,21 @@ TEST_F(SaveRestoreTest, ARestoreBeforeAnySaveWritesNothing) {
   EXPECT_TRUE(con.video_memory() == before);
   EXPECT_EQ(con.fore(), 7);
   EXPECT_EQ(con.back(), 0);
+}
+
+// The slots are the program's data on its own machine: a save on one console is nothing to
+// another, whose restore of the same slot finds no region.
+TEST_F(SaveRestoreTest, EachMachineKeepsItsOwnSlots) {
+  Console other;
+  PaintBytes(other, kPainted, 3);
+  const Video untouched = other.video_memory();
+  PaintBytes(con, kPainted, 3);
+  Save(con, 2, 3, 4, 6, 9);
+  EXPECT_EQ(SaveAreas(other).row_bytes, 0);
+  EXPECT_EQ(SaveAreas(other).end[2], 0);
+  Restore(other, 2);
+  EXPECT_TRUE(other.video_memory() == untouched);
+  EXPECT_EQ(SaveAreas(con).row_bytes, 160);
 }
 
 TEST_F(SaveRestoreTest, ANeverSavedSlotPutsCodeZeroInTheTopLeftCell) {

@@ -226,7 +226,7 @@ TEST_F(MoveTest, MoveTextUpRaisesTheBottomRowToTheTop) {
 
 TEST_F(MoveTest, MoveTextDownTakesItsFillFromWhateverBxHolds) {
   SetUpScreen(80, 25);
-  con.regs().bx = 0x1E00;  // never set by MoveText: the rows brought in take BH
+  VideoRegisters(con).bx = 0x1E00;  // never set by MoveText: the rows brought in take BH
   std::string direction = "D";
   int16_t top = 5, left = 10, bottom = 9, right = 20, steps = 99;
   float pause = 0.05f;

@@ -23,10 +23,8 @@ class CountingHost : public Host {
     if (stop_at_frame == frames) throw StopRun{130, "stopped"};
   }
   void OnIdlePoll(Console&, bool) override { ++idle_polls; }
-  void OnScene(Console&, int scene) override { last_scene = scene; }
   int frames = 0;
   int idle_polls = 0;
-  int last_scene = -1;
   int stop_at_frame = -1;
 };
 
@@ -154,7 +152,7 @@ TEST(Player, AFatalErrorComesOutToTheCaller) {
   }
 }
 
-// In front of a host: the host hears every frame, wait and scene as without the player, its
+// In front of a host: the host hears every frame and wait as without the player, its
 // StopRun comes out of the step, and it is the console's host again once the run is over.
 TEST(Player, PassesEveryCallOnToTheHostItRunsInFrontOf) {
   CountingHost alone;
@@ -162,7 +160,6 @@ TEST(Player, PassesEveryCallOnToTheHostItRunsInFrontOf) {
     Console con;
     con.SetHost(&alone);
     con.QueueKeys("x@0.5");
-    con.EnterScene(4);
     Marquee(con, {.top = 3, .left = 5, .bottom = 8, .right = 20});
   }
   CountingHost behind;
@@ -170,7 +167,6 @@ TEST(Player, PassesEveryCallOnToTheHostItRunsInFrontOf) {
   con.SetHost(&behind);
   Player player(con, [](Console& c) {
     c.QueueKeys("x@0.5");
-    c.EnterScene(4);
     Marquee(c, {.top = 3, .left = 5, .bottom = 8, .right = 20});
   });
   int steps = 0;
@@ -178,7 +174,6 @@ TEST(Player, PassesEveryCallOnToTheHostItRunsInFrontOf) {
   EXPECT_EQ(behind.frames, alone.frames);
   EXPECT_EQ(steps, alone.frames);
   EXPECT_EQ(behind.idle_polls, alone.idle_polls);
-  EXPECT_EQ(behind.last_scene, 4);
   EXPECT_EQ(con.host(), &behind);
 
   CountingHost stopping;
