@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   kx::Console con(machine);
   con.SetHost(&host);
   const auto start = std::chrono::steady_clock::now();
-  const int code = kx::RunDemonstration(con);
+  const int code = kx::RunDemonstration(con, nullptr, &host);
   const std::chrono::duration<double> host_time = std::chrono::steady_clock::now() - start;
   std::printf("speed           %s\n", speed_text.c_str());
   std::printf("exit code       %d\n", code);

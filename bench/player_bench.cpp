@@ -35,7 +35,7 @@ void DemonstrationStraight(benchmark::State& state) {
     kx::Session session(Autoplay());
     kx::Console con(AtNoon());
     con.SetHost(&session);
-    const int code = kx::RunDemonstration(con);
+    const int code = kx::RunDemonstration(con, nullptr, &session);
     Report(state, con, code);
   }
 }
@@ -49,7 +49,8 @@ void ThroughPlayer(benchmark::State& state, Advance advance) {
     kx::Console con(AtNoon());
     con.SetHost(&session);
     int code = -1;
-    kx::Player player(con, [&](kx::Console& c) { code = kx::RunDemonstration(c); });
+    kx::Player player(con,
+                      [&](kx::Console& c) { code = kx::RunDemonstration(c, nullptr, &session); });
     advance(player);
     Report(state, con, code);
   }

@@ -1,11 +1,14 @@
 // The emulated PC: one object owns the whole machine, so a test can create as many as it likes.
 //
-// The console offers the operations the routines and the demonstration use (text screen,
-// keyboard, clock, speaker, random source, text video memory, the video BIOS through Regs,
-// the EGA pixel screen and the ROM font). Every operation charges modelled time to the
-// emulated clock, and the machine tells its host each time a display frame's worth of
-// emulated time has passed. Hosts read the machine's state through the inspection section
-// at the end of the class and feed it keys with PressKey.
+// The console is the machine's face to the routines and the demonstration. It owns its parts,
+// each in files of its own: the text screen (text_screen.h), the EGA's pixels and palette
+// (graphics.h), the keyboard (keyboard.h), the clock (clock.h), the speaker's tone queue
+// (tone_queue.h), the random source (random_source.h) and the program's own variables
+// (program_memory.h). Its operations check their arguments, drive the parts, note what
+// changed on the screen and charge modelled time to the clock; the machine tells its host
+// each time a display frame's worth of emulated time has passed. Hosts read the machine's
+// state through the inspection section at the end of the class and feed it keys with
+// PressKey.
 #pragma once
 
 #include <array>
@@ -13,19 +16,25 @@
 #include <deque>
 #include <exception>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "clock.h"
 #include "cost_model.h"
 #include "fonts.h"
+#include "graphics.h"
 #include "key_feeder.h"
+#include "keyboard.h"
 #include "pc_key.h"
 #include "program_memory.h"
+#include "random_source.h"
+#include "read_run.h"
 #include "runtime.h"
 #include "screen_changes.h"
+#include "text_screen.h"
 #include "time_units.h"
+#include "tone_queue.h"
 
 namespace kx {
 
@@ -42,13 +51,6 @@ struct Regs {
   uint16_t ds = 0;
   uint16_t es = 0;
   bool operator==(const Regs&) const = default;
-};
-
-// One tone of the speaker, in emulated time units. Frequency 0 is a rest.
-struct Tone {
-  int32_t frequency = 0;
-  int64_t start = 0;
-  int64_t end = 0;
 };
 
 class Console;
@@ -111,15 +113,6 @@ class Tracer {
                       const TraceValue& result) = 0;
 };
 
-// Thrown by a console with no host when the program has waited for a key, with no queued
-// key left to come, for the console's idle limit (ConsoleOptions::idle_limit_seconds) of
-// emulated time. Without it a routine that returns only on a key (Marquee, BlinkIt,
-// ScrollMessage, ScrollTextWindow) would wait for ever on a machine nobody can type on.
-class KeyWaitTimeout : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 struct ConsoleOptions {
   // Time of day at start-up, in seconds since midnight.
   double start_clock = 0;
@@ -144,10 +137,10 @@ struct ConsoleOptions {
 
 class Console {
  public:
-  static constexpr int kVideoBytes = 65536;
-  static constexpr int kPixelWidth = 640;
-  static constexpr int kMaxPixelHeight = 350;
-  static constexpr int kKeyBufferSize = 15;
+  static constexpr int kVideoBytes = TextScreen::kVideoBytes;
+  static constexpr int kPixelWidth = Graphics::kWidth;
+  static constexpr int kMaxPixelHeight = Graphics::kMaxHeight;
+  static constexpr int kKeyBufferSize = static_cast<int>(Keyboard::kBufferSize);
 
   explicit Console(const ConsoleOptions& options = {});
 
@@ -214,7 +207,7 @@ class Console {
   void QueueKeys(const std::string& script);
   void QueueKeys(const std::vector<ScriptKey>& keys);
   // Queued keys not yet delivered.
-  bool keys_queued() const { return !queued_keys_.empty(); }
+  bool keys_queued() const { return keyboard_.queued(); }
   // Waits idle for a key press without charging it to any operation: the fatal error
   // report's key wait. Returns once a key was pressed.
   void WaitForAnyKeyPress();
@@ -222,41 +215,37 @@ class Console {
   void NotifyIdle(bool polling);
 
   // ---- Inspection, for hosts and tests ----
-  int mode() const { return mode_; }
-  int columns() const { return columns_; }
-  int rows() const { return rows_; }
-  int cursor_row() const { return cursor_row_; }
-  int cursor_column() const { return cursor_column_; }  // columns + 1 past the right edge
-  int fore() const { return fore_; }
-  int back() const { return back_; }
-  uint8_t video(int offset) const { return video_[static_cast<std::size_t>(offset & 0xFFFF)]; }
-  const std::array<uint8_t, kVideoBytes>& video_memory() const { return video_; }
-  int pixel_height() const { return mode_ == 8 ? 200 : 350; }
-  uint8_t pixel(int x, int y) const {
-    return pixels_[static_cast<std::size_t>(y * kPixelWidth + x)];
-  }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
-  const std::array<uint8_t, 16>& palette() const { return palette_; }
-  int cell_height() const;  // pixel rows of a character cell in the current grid
+  int mode() const { return text_.mode(); }
+  int columns() const { return text_.columns(); }
+  int rows() const { return text_.rows(); }
+  int cursor_row() const { return text_.cursor_row(); }
+  int cursor_column() const { return text_.cursor_column(); }  // columns + 1 past the right edge
+  int fore() const { return text_.fore(); }
+  int back() const { return text_.back(); }
+  uint8_t video(int offset) const { return text_.video(offset); }
+  const std::array<uint8_t, kVideoBytes>& video_memory() const { return text_.video_memory(); }
+  int pixel_height() const { return graphics_.height(); }
+  uint8_t pixel(int x, int y) const { return graphics_.pixel(x, y); }
+  const std::vector<uint8_t>& pixels() const { return graphics_.pixels(); }
+  const std::array<uint8_t, 16>& palette() const { return graphics_.palette(); }
+  int cell_height() const { return text_.cell_height(); }  // pixel rows of a grid's cell
   // The fonts, the default ones read at the first call: a missing font file throws
   // FontFileError (console/font_file.h) out of the operation or host call that needed a glyph.
   const Font& font8() const { return font8_ != nullptr ? *font8_ : DefaultFont8(); }
   const Font& font14() const { return font14_ != nullptr ? *font14_ : DefaultFont14(); }
   const Font& cell_font() const;  // the font of the current grid's cells
-  int64_t now() const { return now_; }
-  double seconds() const { return static_cast<double>(now_) / kUnitsPerSecond; }
-  int64_t frame_count() const { return now_ / kUnitsPerFrame; }
-  const std::deque<Tone>& tones() const { return tones_; }
-  int64_t tones_dropped() const { return tones_dropped_; }
-  std::size_t keys_waiting() const { return keys_.size(); }
-  uint8_t bios_byte(int address) const {
-    return bios_[static_cast<std::size_t>(address - 0x400) & 0xFF];
-  }
-  const Speed& speed() const { return speed_; }
+  int64_t now() const { return clock_.now(); }
+  double seconds() const { return static_cast<double>(now()) / kUnitsPerSecond; }
+  int64_t frame_count() const { return now() / kUnitsPerFrame; }
+  const std::deque<Tone>& tones() const { return tones_.tones(); }
+  int64_t tones_dropped() const { return tones_.dropped(); }
+  std::size_t keys_waiting() const { return keyboard_.waiting(); }
+  uint8_t bios_byte(int address) const { return text_.bios_byte(address); }
+  const Speed& speed() const { return clock_.speed(); }
   // What changed since any reader's token, for as many readers as like (screen_changes.h).
   const ScreenChanges& changes() const { return changes_; }
   // The time of day in hundredths of a second since midnight, as the clock shows it now.
-  int64_t DayHundredths() const;
+  int64_t DayHundredths() const { return clock_.DayHundredths(); }
 
   // Charges modelled time; used by the routines' own pacing only through the operations.
   void Charge(Cost cost, int64_t count = 1);
@@ -265,11 +254,10 @@ class Console {
 
  private:
   static constexpr uint16_t kStringSegment = 0x3000;
+  using Read = ReadRun::Read;
 
-  // Text screen internals.
+  // Text screen services (text_services.cpp).
   void SetUpScreen(int mode, int columns, int rows);
-  void WriteBiosBytes();
-  uint8_t Attribute() const;
   void WriteChar(uint8_t ch);
   void PutCharacter(uint8_t ch);
   void LineBreak();
@@ -280,99 +268,52 @@ class Console {
   void MarkVideoOffset(int offset);
   void MarkTextRows(int first, int last);
 
-  // Video BIOS internals.
+  // Video BIOS services (video_bios.cpp).
   void BiosScroll(bool up, const Regs& r);
   void BiosWriteString(const Regs& r);
 
-  // Graphics internals (graphics.cpp).
+  // The text cells of the graphics modes over the pixels (graphics_services.cpp).
   void GfxClear();
   void GfxDrawGlyph(int row, int column, uint8_t ch, uint8_t colour, bool exclusive_or);
   void GfxScroll(int top, int left, int bottom, int right, int lines, bool up, uint8_t colour);
   uint8_t GfxCharAt(int row, int column) const;
   void SetPixel(int x, int y, uint8_t colour);
   void MarkPixelRows(int first, int last);
-  void ResetPaletteForMode();
 
-  // Time internals.
+  // Time.
   void AdvanceTo(int64_t when);
-  int QueuedTones() const;
-  const Tone& FirstQueuedTone() const;
-  void QueueTone(int32_t frequency, int64_t length);
 
-  // Keyboard internals.
+  // Keyboard.
   bool DeliverQueuedKey();
-  void CheckIdleLimit();
   int64_t PollQuietUntil();
 
   // Busy-wait reads (clock readings, key polls): a run of them that finds the same each time.
-  enum class Read { kNone, kClock, kPoll };
-  bool ContinuesReads(Read read) const;
-  bool NoteRead(Read read, int64_t value, bool continues);
+  bool ContinuesReads(Read read) const { return reads_.Continues(read, events_); }
+  bool NoteRead(Read read, int64_t value, bool continues) {
+    return reads_.Note(read, value, continues, events_);
+  }
   void SkipReads(Cost cost, int64_t quiet_until);
-  double ChargeUnits(Cost cost, int64_t count) const;
 
   void Trace(std::string_view op, std::vector<TraceValue> args, TraceValue result = {});
   bool Traced(std::string_view op) const { return tracer_ != nullptr && tracer_->Wants(op); }
 
-  // Screen.
-  int mode_ = 0;
-  int columns_ = 80;
-  int rows_ = 25;
-  int cursor_row_ = 1;
-  int cursor_column_ = 1;
-  int fore_ = 7;
-  int back_ = 0;
-  std::array<uint8_t, kVideoBytes> video_{};
-  std::array<uint8_t, 256> bios_{};  // the BIOS data area, 0040:0000 to 0040:00FF
-  std::vector<uint8_t> pixels_;
-  std::array<uint8_t, 16> palette_{};
-  const Font* font8_;   // null: the default font
+  TextScreen text_;
+  Graphics graphics_;
+  const Font* font8_;  // null: the default font
   const Font* font14_;
   ScreenChanges changes_;
-
-  // Graphics pen: the current point and colour of the drawing commands.
-  double pen_x_ = 0;
-  double pen_y_ = 0;
-  int pen_colour_ = 15;
-
-  // Keyboard.
-  std::deque<PcKey> keys_;
-  int64_t key_presses_ = 0;
-  KeyFeeder queued_keys_;
-  // The no-host wait for a key: since when, the last ask, and the presses when it began.
-  double idle_limit_seconds_;
+  Keyboard keyboard_;
+  // PutText and PutLine act on control codes (ConsoleOptions::control_codes).
   bool control_codes_;
-  std::optional<int64_t> waiting_since_;
-  int64_t last_ask_ = 0;
-  int64_t presses_at_wait_ = 0;
-
-  // Time.
-  Speed speed_;
-  int64_t start_hundredths_ = 0;  // the time of day at start-up
-  int64_t now_ = 0;
-  int64_t next_frame_ = kUnitsPerFrame;
-  double charge_debt_ = 0;
-  // The time of one unit of each kind of work at this speed, worked out once.
-  std::array<double, static_cast<std::size_t>(Cost::kCount)> single_charges_{};
+  Clock clock_;
   // What the machine has done: every charge and every change from outside adds one, so a
   // read can tell whether anything happened since the read before it.
   uint64_t events_ = 0;
-  // The run of equal reads the program is in: which read, what it found, how many so far,
-  // and the event count the last of them left.
-  Read run_read_ = Read::kNone;
-  int64_t run_value_ = 0;
-  int64_t run_length_ = 0;
-  uint64_t run_events_ = 0;
-
-  // Speaker.
-  std::deque<Tone> tones_;
-  int64_t tones_dropped_ = 0;
-
-  // Random source.
-  uint64_t random_state_ = 0;
-
-  // Program data and the string space of the write-string service.
+  ReadRun reads_;
+  ToneQueue tones_;
+  RandomSource random_;
   ProgramMemory memory_;
+  // The string space of the write-string service.
   std::vector<uint8_t> string_space_ = std::vector<uint8_t>(65536);
   uint32_t string_next_ = 16;
 

@@ -69,7 +69,7 @@ bool OnArc(int dx, int dy, double start, double span) {
 
 void Console::DrawLine(float x1, float y1, float x2, float y2, int16_t colour) {
   if (Traced("DrawLine")) Trace("DrawLine", {x1, y1, x2, y2, int{colour}});
-  if (mode_ == 0) pixel::NotInTextMode("DrawLine");
+  if (mode() == 0) pixel::NotInTextMode("DrawLine");
   const uint8_t c = pixel::Colour(colour, "DrawLine");
   const int ax = pixel::Coordinate(x1, "DrawLine");
   const int ay = pixel::Coordinate(y1, "DrawLine");
@@ -80,15 +80,15 @@ void Console::DrawLine(float x1, float y1, float x2, float y2, int16_t colour) {
     SetPixel(x, y, c);
     ++plotted;
   });
-  pen_x_ = bx;
-  pen_y_ = by;
+  graphics_.pen().x = bx;
+  graphics_.pen().y = by;
   Charge(Cost::kStatement);
   Charge(Cost::kPlotPixel, plotted);
 }
 
 void Console::DrawBox(float x1, float y1, float x2, float y2, int16_t colour) {
   if (Traced("DrawBox")) Trace("DrawBox", {x1, y1, x2, y2, int{colour}});
-  if (mode_ == 0) pixel::NotInTextMode("DrawBox");
+  if (mode() == 0) pixel::NotInTextMode("DrawBox");
   const uint8_t c = pixel::Colour(colour, "DrawBox");
   const int ax = pixel::Coordinate(x1, "DrawBox");
   const int ay = pixel::Coordinate(y1, "DrawBox");
@@ -103,32 +103,29 @@ void Console::DrawBox(float x1, float y1, float x2, float y2, int16_t colour) {
   pixel::ForEachLinePoint(ax, by, bx, by, plot);
   pixel::ForEachLinePoint(ax, ay, ax, by, plot);
   pixel::ForEachLinePoint(bx, ay, bx, by, plot);
-  pen_x_ = bx;
-  pen_y_ = by;
+  graphics_.pen().x = bx;
+  graphics_.pen().y = by;
   Charge(Cost::kStatement);
   Charge(Cost::kPlotPixel, plotted);
 }
 
 void Console::FillBox(float x1, float y1, float x2, float y2, int16_t colour) {
   if (Traced("FillBox")) Trace("FillBox", {x1, y1, x2, y2, int{colour}});
-  if (mode_ == 0) pixel::NotInTextMode("FillBox");
+  if (mode() == 0) pixel::NotInTextMode("FillBox");
   const uint8_t c = pixel::Colour(colour, "FillBox");
   const int ax = pixel::Coordinate(x1, "FillBox");
   const int ay = pixel::Coordinate(y1, "FillBox");
   const int bx = pixel::Coordinate(x2, "FillBox");
   const int by = pixel::Coordinate(y2, "FillBox");
-  pen_x_ = bx;
-  pen_y_ = by;
+  graphics_.pen().x = bx;
+  graphics_.pen().y = by;
   Charge(Cost::kStatement);
   const int left = std::max(std::min(ax, bx), 0);
   const int right = std::min(std::max(ax, bx), kPixelWidth - 1);
   const int top = std::max(std::min(ay, by), 0);
   const int bottom = std::min(std::max(ay, by), pixel_height() - 1);
   if (left > right || top > bottom) return;
-  for (int y = top; y <= bottom; ++y) {
-    auto row = pixels_.begin() + y * kPixelWidth;
-    std::fill(row + left, row + right + 1, c);
-  }
+  for (int y = top; y <= bottom; ++y) graphics_.FillRow(y, left, right, c);
   MarkPixelRows(top, bottom);
   Charge(Cost::kPixel, int64_t{right - left + 1} * (bottom - top + 1));
 }
@@ -143,7 +140,7 @@ void Console::DrawCircle(float cx, float cy, float radius, int16_t colour,
     auto opt = [](std::optional<float> v) { return v ? TraceValue(*v) : TraceValue(); };
     Trace("DrawCircle", {cx, cy, radius, int{colour}, opt(start), opt(end), opt(aspect)});
   }
-  if (mode_ == 0) pixel::NotInTextMode("DrawCircle");
+  if (mode() == 0) pixel::NotInTextMode("DrawCircle");
   const uint8_t c = pixel::Colour(colour, "DrawCircle");
   const int x0 = pixel::Coordinate(cx, "DrawCircle");
   const int y0 = pixel::Coordinate(cy, "DrawCircle");
@@ -176,8 +173,8 @@ void Console::DrawCircle(float cx, float cy, float radius, int16_t colour,
   };
   if (start && *start < 0) spoke(from);
   if (end && *end < 0) spoke(to);
-  pen_x_ = x0;
-  pen_y_ = y0;
+  graphics_.pen().x = x0;
+  graphics_.pen().y = y0;
   Charge(Cost::kStatement);
   Charge(Cost::kPlotPixel, plotted);
 }
@@ -281,41 +278,41 @@ std::optional<Point> Direction(char letter) {
 // followed by an optional distance. Any other command is refused.
 void Console::DrawTurtle(const std::string& commands) {
   if (Traced("DrawTurtle")) Trace("DrawTurtle", {commands});
-  if (mode_ == 0) pixel::NotInTextMode("DrawTurtle");
+  if (mode() == 0) pixel::NotInTextMode("DrawTurtle");
   Charge(Cost::kStatement);
   CommandReader reader(commands);
   bool blind = false;
   bool return_after = false;
   int64_t plotted = 0;
   auto move = [&](int x, int y) {
-    const int from_x = pixel::Coordinate(pen_x_, "DrawTurtle");
-    const int from_y = pixel::Coordinate(pen_y_, "DrawTurtle");
+    const int from_x = pixel::Coordinate(graphics_.pen().x, "DrawTurtle");
+    const int from_y = pixel::Coordinate(graphics_.pen().y, "DrawTurtle");
     pixel::Coordinate(x, "DrawTurtle");
     pixel::Coordinate(y, "DrawTurtle");
     if (!blind) {
-      const auto c = static_cast<uint8_t>(pen_colour_);
+      const auto c = static_cast<uint8_t>(graphics_.pen().colour);
       pixel::ForEachLinePoint(from_x, from_y, x, y, [&](int px, int py) {
         SetPixel(px, py, c);
         ++plotted;
       });
     }
     if (!return_after) {
-      pen_x_ = x;
-      pen_y_ = y;
+      graphics_.pen().x = x;
+      graphics_.pen().y = y;
     }
     blind = false;
     return_after = false;
   };
   while (!reader.AtEnd()) {
     const char letter = reader.Letter();
-    const int px = pixel::Coordinate(pen_x_, "DrawTurtle");
-    const int py = pixel::Coordinate(pen_y_, "DrawTurtle");
+    const int px = pixel::Coordinate(graphics_.pen().x, "DrawTurtle");
+    const int py = pixel::Coordinate(graphics_.pen().y, "DrawTurtle");
     if (letter == 'B') {
       blind = true;
     } else if (letter == 'N') {
       return_after = true;
     } else if (letter == 'C') {
-      pen_colour_ = pixel::Colour(reader.Number(), "DrawTurtle");
+      graphics_.pen().colour = pixel::Colour(reader.Number(), "DrawTurtle");
     } else if (letter == 'M') {
       const bool relative = reader.NextIsSign();
       const int x = reader.Number();

@@ -12,21 +12,22 @@ namespace kx {
 // without the fill running on for ever.
 void Console::FloodFill(float x, float y, int16_t fill, int16_t border) {
   if (Traced("FloodFill")) Trace("FloodFill", {x, y, int{fill}, int{border}});
-  if (mode_ == 0) pixel::NotInTextMode("FloodFill");
+  if (mode() == 0) pixel::NotInTextMode("FloodFill");
   const uint8_t paint = pixel::Colour(fill, "FloodFill");
   const uint8_t edge = pixel::Colour(border, "FloodFill");
   const int sx = pixel::Coordinate(x, "FloodFill");
   const int sy = pixel::Coordinate(y, "FloodFill");
-  pen_x_ = sx;
-  pen_y_ = sy;
+  graphics_.pen().x = sx;
+  graphics_.pen().y = sy;
   Charge(Cost::kStatement);
   const int height = pixel_height();
   if (sx < 0 || sx >= kPixelWidth || sy < 0 || sy >= height) return;
 
+  uint8_t* const pixels = graphics_.data();
   std::vector<bool> taken(static_cast<std::size_t>(kPixelWidth * height));
   auto index = [](int px, int py) { return static_cast<std::size_t>(py * kPixelWidth + px); };
   auto open = [&](int px, int py) {
-    return !taken[index(px, py)] && pixels_[index(px, py)] != edge;
+    return !taken[index(px, py)] && pixels[index(px, py)] != edge;
   };
 
   struct Seed {
@@ -57,7 +58,7 @@ void Console::FloodFill(float x, float y, int16_t fill, int16_t border) {
     while (right < kPixelWidth - 1 && open(right + 1, s.y)) ++right;
     for (int px = left; px <= right; ++px) {
       taken[index(px, s.y)] = true;
-      pixels_[index(px, s.y)] = paint;
+      pixels[index(px, s.y)] = paint;
     }
     filled += right - left + 1;
     top = std::min(top, s.y);

@@ -1,5 +1,6 @@
 // Interrupt 10h: scroll window up (06h), scroll window down (07h) and write string (13h),
-// over the text screen and, in modes 8 and 9, the pixel screen.
+// over the text screen and, in modes 8 and 9, the pixel screen; and the program's string
+// space the write-string service reads its characters from.
 #include <algorithm>
 
 #include "console/console.h"
@@ -42,37 +43,19 @@ void Console::CallVideoBios(Regs& r) {
 void Console::BiosScroll(bool up, const Regs& r) {
   const int top = High(r.cx);
   const int left = Low(r.cx);
-  const int bottom = std::min<int>(High(r.dx), rows_ - 1);
-  const int right = std::min<int>(Low(r.dx), columns_ - 1);
+  const int bottom = std::min<int>(High(r.dx), rows() - 1);
+  const int right = std::min<int>(Low(r.dx), columns() - 1);
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
   int lines = Low(r.ax);
   if (lines == 0 || lines > height) lines = height;
   const uint8_t attribute = High(r.bx);
   Charge(Cost::kBiosCell, int64_t{height} * (right - left + 1));
-  if (mode_ != 0) {
+  if (mode() != 0) {
     GfxScroll(top + 1, left + 1, bottom + 1, right + 1, lines, up, attribute & 0x0F);
     return;
   }
-  auto cell = [this](int row, int column) {
-    return static_cast<std::size_t>((row * columns_ + column) * 2);
-  };
-  for (int i = 0; i < height; ++i) {
-    const int row = up ? top + i : bottom - i;
-    const int source = up ? row + lines : row - lines;
-    const bool blank = up ? source > bottom : source < top;
-    for (int column = left; column <= right; ++column) {
-      const std::size_t to = cell(row, column);
-      if (blank) {
-        video_[to] = ' ';
-        video_[to + 1] = attribute;
-      } else {
-        const std::size_t from = cell(source, column);
-        video_[to] = video_[from];
-        video_[to + 1] = video_[from + 1];
-      }
-    }
-  }
+  text_.ScrollWindow(up, top, left, bottom, right, lines, attribute);
   MarkTextRows(top + 1, bottom + 1);
 }
 
@@ -82,21 +65,19 @@ void Console::BiosScroll(bool up, const Regs& r) {
 void Console::BiosWriteString(const Regs& r) {
   int row = High(r.dx);
   int column = Low(r.dx);
-  if (row >= rows_ || column >= columns_) return;
+  if (row >= rows() || column >= columns()) return;
   const uint8_t attribute = Low(r.bx);
   for (int i = 0; i < r.cx; ++i) {
-    if (column >= columns_) {
+    if (column >= columns()) {
       column = 0;
       ++row;
     }
-    if (row >= rows_) break;
+    if (row >= rows()) break;
     const uint8_t ch = r.es == kStringSegment
                            ? string_space_[static_cast<std::size_t>((r.bp + i) & 0xFFFF)]
                            : uint8_t{0};
-    if (mode_ == 0) {
-      const std::size_t at = static_cast<std::size_t>((row * columns_ + column) * 2);
-      video_[at] = ch;
-      video_[at + 1] = attribute;
+    if (mode() == 0) {
+      text_.StoreCell(row + 1, column + 1, ch, attribute);
       MarkTextRows(row + 1, row + 1);
       Charge(Cost::kCharacter);
     } else {
@@ -105,6 +86,20 @@ void Console::BiosWriteString(const Regs& r) {
     }
     ++column;
   }
+}
+
+uint16_t Console::StringOffset(const std::string& text) {
+  if (text.empty()) return 0;
+  const auto length = static_cast<uint32_t>(text.size());
+  if (length > string_space_.size() - 16) {
+    IllegalFunctionCall(Refusal("string space", "length", length,
+                                "at most " + std::to_string(string_space_.size() - 16)));
+  }
+  if (string_next_ + length > string_space_.size()) string_next_ = 16;
+  const uint32_t offset = string_next_;
+  std::copy(text.begin(), text.end(), string_space_.begin() + offset);
+  string_next_ += length;
+  return static_cast<uint16_t>(offset);
 }
 
 }  // namespace kx

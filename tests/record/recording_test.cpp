@@ -130,7 +130,7 @@ Reference MakeReference() {
   Reference reference;
   ReferenceHost host(options, reference);
   machine.con->SetHost(&host);
-  EXPECT_EQ(RunDemonstration(*machine.con), 0);
+  EXPECT_EQ(RunDemonstration(*machine.con, nullptr, &host), 0);
   machine.con->SetHost(nullptr);
   host.End(*machine.con);
   return reference;

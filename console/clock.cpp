@@ -1,0 +1,44 @@
+#include "console/clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/charge_run.h"
+#include "console/runtime.h"
+
+namespace kx {
+
+Clock::Clock(const Speed& speed, double start_clock) : speed_(speed) {
+  for (std::size_t i = 0; i < single_.size(); ++i) {
+    single_[i] = AtCost(static_cast<Cost>(i)) * 1.0 / speed_.factor;
+  }
+  const double day = std::clamp(start_clock, 0.0, 86399.99);
+  start_hundredths_ = static_cast<int64_t>(std::llround(day * 100.0));
+}
+
+void Clock::RefuseTime() {
+  IllegalFunctionCall("time");
+}
+
+// The clock shows the start time and moves on by whole ticks, as the time of day kept from
+// the timer's tick count does.
+int64_t Clock::DayHundredths() const {
+  constexpr int64_t kHundredthsPerDay = 8'640'000;
+  const int64_t ticks = now_ / kUnitsPerTick;
+  return (start_hundredths_ + ticks * 1000 / 182) % kHundredthsPerDay;
+}
+
+void Clock::SkipEvenCharges(double units, int64_t until) {
+  if (until <= now_) return;
+  const int64_t room = until - 1 - now_;
+  double debt = debt_;
+  ChargeRun run = FitCharges(units, debt, room, INT64_MAX);
+  if (run.count % 2 != 0) {
+    debt = debt_;
+    run = FitCharges(units, debt, room, run.count - 1);
+  }
+  debt_ = debt;
+  now_ += run.units;
+}
+
+}  // namespace kx

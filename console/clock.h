@@ -1,0 +1,71 @@
+// The emulated clock: the present moment, the next display frame, the time of each kind of
+// work at the machine's speed, and the time owed below a whole unit. The console moves it on
+// and tells its host at each frame the clock passes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "cost_model.h"
+#include "time_units.h"
+
+namespace kx {
+
+class Clock {
+ public:
+  // start_clock: the time of day at start-up, in seconds since midnight.
+  Clock(const Speed& speed, double start_clock);
+
+  int64_t now() const { return now_; }
+  int64_t next_frame() const { return next_frame_; }
+  const Speed& speed() const { return speed_; }
+  // The time of day in hundredths of a second since midnight, as the clock shows it now.
+  int64_t DayHundredths() const;
+
+  // The time of count units of a kind of work at this speed.
+  double Units(Cost cost, int64_t count) const {
+    const double units = count == 1 ? single_[static_cast<std::size_t>(cost)]
+                                    : AtCost(cost) * static_cast<double>(count) / speed_.factor;
+    // No single operation of the modelled machine takes an hour; anything more (a speed
+    // factor near zero, or not a number) would stop the clock or overflow it.
+    if (!(units >= 0 && units <= kLongestCharge)) RefuseTime();
+    return units;
+  }
+  // Adds the time of some work to what is owed; returns the moment the whole units owed take
+  // the clock to, which the caller moves it to. On a fast machine most work owes less than a
+  // unit and leaves the clock where it is.
+  int64_t Owe(double units) {
+    debt_ += units;
+    if (debt_ < 1.0) return now_;
+    // The debt is never negative, so its whole part is the truncation.
+    const auto whole = static_cast<int64_t>(debt_);
+    debt_ -= static_cast<double>(whole);
+    return now_ + whole;
+  }
+  // Moves the clock on to when, inside the present frame.
+  void MoveTo(int64_t when) { now_ = when; }
+  // Moves the clock to the start of the next frame.
+  void EnterNextFrame() {
+    now_ = next_frame_;
+    next_frame_ += kUnitsPerFrame;
+  }
+  // Takes, all at once and exactly as one by one, an even number of charges of units each,
+  // as many as end before until. Even, so that a loop that reads in two places goes on from
+  // the same place as read by read.
+  void SkipEvenCharges(double units, int64_t until);
+
+ private:
+  static constexpr double kLongestCharge = 3600.0 * kUnitsPerSecond;
+  [[noreturn]] static void RefuseTime();
+
+  Speed speed_;
+  int64_t start_hundredths_ = 0;
+  int64_t now_ = 0;
+  int64_t next_frame_ = kUnitsPerFrame;
+  double debt_ = 0;
+  // The time of one unit of each kind of work at this speed, worked out once.
+  std::array<double, static_cast<std::size_t>(Cost::kCount)> single_{};
+};
+
+}  // namespace kx
