@@ -101,8 +101,7 @@ std::string SceneTitle(int scene);
 // Runs the demonstration on a machine and turns its end into an exit code: 0 for a normal
 // end, 255 after the fatal error report, or the code of a StopRun from the host. The
 // watcher, when given, hears each scene begin.
-int RunDemonstration(Console& con, std::string* message = nullptr,
-                     SceneWatcher* watcher = nullptr);
+int RunDemonstration(Console& con, std::string* message = nullptr, SceneWatcher* watcher = nullptr);
 // The same for any program body run on the machine.
 int RunProgram(Console& con, const std::function<void()>& program, std::string* message = nullptr);
 

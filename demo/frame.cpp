@@ -120,7 +120,8 @@ int RunToExitCode(Console& con, const std::function<void()>& program, std::strin
 
 int RunDemonstration(Console& con, std::string* message, SceneWatcher* watcher) {
   Demo demo(con, watcher);
-  return RunToExitCode(con, [&demo] { demo.Run(); }, message, &demo);
+  return RunToExitCode(
+      con, [&demo] { demo.Run(); }, message, &demo);
 }
 
 int RunProgram(Console& con, const std::function<void()>& program, std::string* message) {

@@ -4,8 +4,8 @@
 
 namespace kx {
 
-bool WriteDump(const Console&, const std::string&, const std::string&, int, const std::string&,
-               int, const DumpLook&, std::string* error) {
+bool WriteDump(const Console&, const std::string&, const std::string&, int, const std::string&, int,
+               const DumpLook&, std::string* error) {
   *error = "the web page writes no dumps";
   return false;
 }
