@@ -20,14 +20,6 @@ void Clock::RefuseTime() {
   IllegalFunctionCall("time");
 }
 
-// The clock shows the start time and moves on by whole ticks, as the time of day kept from
-// the timer's tick count does.
-int64_t Clock::DayHundredths() const {
-  constexpr int64_t kHundredthsPerDay = 8'640'000;
-  const int64_t ticks = now_ / kUnitsPerTick;
-  return (start_hundredths_ + ticks * 1000 / 182) % kHundredthsPerDay;
-}
-
 void Clock::SkipEvenCharges(double units, int64_t until) {
   if (until <= now_) return;
   const int64_t room = until - 1 - now_;

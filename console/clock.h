@@ -20,8 +20,13 @@ class Clock {
   int64_t now() const { return now_; }
   int64_t next_frame() const { return next_frame_; }
   const Speed& speed() const { return speed_; }
-  // The time of day in hundredths of a second since midnight, as the clock shows it now.
-  int64_t DayHundredths() const;
+  // The time of day in hundredths of a second since midnight, as the clock shows it now: the
+  // start time moved on by whole ticks, as the time of day kept from the timer's tick count.
+  int64_t DayHundredths() const {
+    constexpr int64_t kHundredthsPerDay = 8'640'000;
+    const int64_t ticks = now_ / kUnitsPerTick;
+    return (start_hundredths_ + ticks * 1000 / 182) % kHundredthsPerDay;
+  }
 
   // The time of count units of a kind of work at this speed.
   double Units(Cost cost, int64_t count) const {
@@ -32,16 +37,18 @@ class Clock {
     if (!(units >= 0 && units <= kLongestCharge)) RefuseTime();
     return units;
   }
-  // Adds the time of some work to what is owed; returns the moment the whole units owed take
-  // the clock to, which the caller moves it to. On a fast machine most work owes less than a
-  // unit and leaves the clock where it is.
-  int64_t Owe(double units) {
+  // Adds the time of some work to what is owed; returns whether a whole unit is owed. On a
+  // fast machine most work owes less than a unit and leaves the clock where it is.
+  bool Owe(double units) {
     debt_ += units;
-    if (debt_ < 1.0) return now_;
+    return debt_ >= 1.0;
+  }
+  // Takes the whole units owed off the debt; the caller moves the clock on by them.
+  int64_t TakeWholeUnits() {
     // The debt is never negative, so its whole part is the truncation.
     const auto whole = static_cast<int64_t>(debt_);
     debt_ -= static_cast<double>(whole);
-    return now_ + whole;
+    return whole;
   }
   // Moves the clock on to when, inside the present frame.
   void MoveTo(int64_t when) { now_ = when; }

@@ -191,7 +191,8 @@ void Console::Charge(Cost cost, int64_t count) {
   ++events_;
   if (count <= 0) return;
   if (clock_.speed().free_screen && IsScreenWork(cost)) return;
-  const int64_t when = clock_.Owe(clock_.Units(cost, count));
+  if (!clock_.Owe(clock_.Units(cost, count))) return;
+  const int64_t when = now() + clock_.TakeWholeUnits();
   // Nearly every charge ends inside the frame it began in.
   if (when < clock_.next_frame()) {
     clock_.MoveTo(when);

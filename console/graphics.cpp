@@ -41,11 +41,6 @@ void Graphics::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
 }
 
-void Graphics::FillRow(int y, int left, int right, uint8_t colour) {
-  auto row = pixels_.begin() + y * kWidth;
-  std::fill(row + left, row + right + 1, colour);
-}
-
 void Graphics::DrawGlyph(int top, int left, const Font& font, int height, uint8_t ch,
                          uint8_t colour, bool exclusive_or) {
   uint8_t* line = &pixels_[Index(left, top)];

@@ -3,6 +3,7 @@
 // font into the pixels and read back out of them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +52,10 @@ class Graphics {
   }
   void Clear();
   // Pixels left to right of row y, all on the screen.
-  void FillRow(int y, int left, int right, uint8_t colour);
+  void FillRow(int y, int left, int right, uint8_t colour) {
+    auto row = pixels_.begin() + y * kWidth;
+    std::fill(row + left, row + right + 1, colour);
+  }
 
   // A character cell of the font's height whose top left pixel is (left, top): set pixels
   // in the colour and the rest attribute 0, or with exclusive_or the set pixels combined

@@ -14,17 +14,9 @@ void Keyboard::Press(PcKey key) {
   keys_.push_back(key);
 }
 
-std::optional<PcKey> Keyboard::Take() {
-  if (keys_.empty()) return std::nullopt;
-  const PcKey key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
 // Every wait for a key counts, a poll or a wait without a time limit alike, so that no wait
 // can outlast the queue.
-std::optional<PcKey> Keyboard::DueKey(int64_t now) {
-  if (queued_.empty()) return std::nullopt;
+std::optional<PcKey> Keyboard::DueQueuedKey(int64_t now) {
   const std::optional<ScriptKey> key = queued_.OnIdlePoll(now);
   if (!key) return std::nullopt;
   return key->key;

@@ -33,7 +33,12 @@ class Keyboard {
   // as the BIOS drops it.
   void Press(PcKey key);
   // The oldest key in the buffer, taken out of it.
-  std::optional<PcKey> Take();
+  std::optional<PcKey> Take() {
+    if (keys_.empty()) return std::nullopt;
+    const PcKey key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
   std::size_t waiting() const { return keys_.size(); }
   // Presses so far, buffered or not: a wait for any key watches this.
   int64_t presses() const { return presses_; }
@@ -41,12 +46,17 @@ class Keyboard {
   void Queue(const std::vector<ScriptKey>& keys) { queued_.Append(keys); }
   bool queued() const { return !queued_.empty(); }
   // The queued key whose wait is over at this wait for a key, if any.
-  std::optional<PcKey> DueKey(int64_t now);
+  std::optional<PcKey> DueKey(int64_t now) {
+    if (queued_.empty()) return std::nullopt;
+    return DueQueuedKey(now);
+  }
   // Notes a wait for a key on a machine without a host, and throws KeyWaitTimeout once the
   // wait has lasted the idle limit with no queued key left to end it.
   void CheckIdleLimit(int64_t now);
 
  private:
+  std::optional<PcKey> DueQueuedKey(int64_t now);
+
   std::deque<PcKey> keys_;
   int64_t presses_ = 0;
   KeyFeeder queued_;

@@ -151,8 +151,6 @@ void Console::PutCharacter(uint8_t ch) {
     WriteChar(ch);
     return;
   }
-  const int row = text_.cursor_row();
-  const int column = text_.cursor_column();
   switch (ch) {
     case 7:
       tones_.Queue(kBellFrequency, static_cast<int64_t>(kBellTicks * kUnitsPerTick), now());
@@ -172,16 +170,17 @@ void Console::PutCharacter(uint8_t ch) {
       text_.MoveCursor(1, 1);
       return;
     case 28:
-      text_.MoveCursor(row, std::min(column + 1, text_.columns()));
+      text_.MoveCursor(text_.cursor_row(), std::min(text_.cursor_column() + 1, text_.columns()));
       return;
     case 29:
-      text_.MoveCursor(row, std::max(std::min(column, text_.columns()) - 1, 1));
+      text_.MoveCursor(text_.cursor_row(),
+                       std::max(std::min(text_.cursor_column(), text_.columns()) - 1, 1));
       return;
     case 30:
-      text_.MoveCursor(std::max(row - 1, 1), column);
+      text_.MoveCursor(std::max(text_.cursor_row() - 1, 1), text_.cursor_column());
       return;
     case 31:
-      text_.MoveCursor(std::min(row + 1, text_.rows()), column);
+      text_.MoveCursor(std::min(text_.cursor_row() + 1, text_.rows()), text_.cursor_column());
       return;
     default:
       WriteChar(ch);
