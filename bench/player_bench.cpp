@@ -78,7 +78,7 @@ void DemonstrationThroughTheLoop(benchmark::State& state) {
     con.SetHost(&session);
     int code = -1;
     kx::FrameLoop loop(con);
-    loop.Run([&](kx::Console& c) { code = kx::RunDemonstration(c); });
+    loop.Run([&](kx::Console& c) { code = kx::RunDemonstration(c, nullptr, &session); });
     Report(state, con, code);
   }
 }
