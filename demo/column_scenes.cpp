@@ -2,6 +2,7 @@
 // the three scrolling text windows.
 #include "demo/demo.h"
 #include "demo/scene_calls.h"
+#include "effects/conventions.h"
 
 namespace kx {
 

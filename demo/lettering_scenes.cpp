@@ -2,6 +2,7 @@
 // colour bars of the graphics screen, and the moving and shot words.
 #include "demo/demo.h"
 #include "demo/scene_calls.h"
+#include "effects/conventions.h"
 
 namespace kx {
 

@@ -5,6 +5,7 @@
 
 #include "demo/demo.h"
 #include "demo/scene_calls.h"
+#include "effects/conventions.h"
 
 namespace kx {
 

@@ -1,5 +1,6 @@
 // BigFont: letters enlarged from the ROM font, one filled box per set glyph pixel, with a
 // narrower box in the edge colour after every run of set pixels.
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

@@ -1,5 +1,6 @@
 // BoxShadow: the part of a box's silhouette, moved one row and two columns toward a corner,
 // that sticks out from under the box.
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

@@ -1,4 +1,5 @@
 // BoxText: coloured lines of text placed one per row inside a box.
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

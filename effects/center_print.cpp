@@ -1,4 +1,5 @@
 // CenterPrint: a text centred along a row or down a column.
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

@@ -1,6 +1,7 @@
 // ColorPrint and BlinkIt: coloured text on a coloured background in the graphics modes, where
 // text alone can only be drawn on attribute 0. A run of full blocks lays the background, and
 // the text written over it by exclusive or with Fore XOR Back turns its glyph pixels into Fore.
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

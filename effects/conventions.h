@@ -109,7 +109,4 @@ inline void ResetColors(Console& con) {
   con.SetColors(7, 0);
 }
 
-// Waits until Seconds have passed by the time-of-day clock.
-void Delay(Console& con, float& Seconds);
-
 }  // namespace kx

@@ -8,7 +8,6 @@
 
 #include "../console/console.h"
 #include "../console/runtime.h"
-#include "conventions.h"
 #include "save_areas.h"
 #include "video_registers.h"
 
@@ -72,6 +71,9 @@ void MoveText(Console& con, std::string& Direction, int16_t& TRow, int16_t& LClm
 void ScrollMessage(Console& con, std::string& Message, int16_t& Fore, int16_t& Row, int16_t& Clm,
                    int16_t& Width, float& Pause);
 void ScrollCredits(Console& con, float& Pause);
+
+// Waits until Seconds have passed by the time-of-day clock, as the routines' pauses do.
+void Delay(Console& con, float& Seconds);
 
 // One row of the credits table that ScrollCredits rolls.
 struct CreditRow {

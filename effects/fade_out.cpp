@@ -1,5 +1,6 @@
 // FadeOut: the screen darkens through the palette alone, bright colours to dark, dark to dim
 // blue, then all to black; only then are the pixels cleared and the palette restored.
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

@@ -1,5 +1,6 @@
 // FillIt covers the screen with a pattern in random colours; Marquee runs lights around a
 // rectangle until a key is pressed.
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

@@ -1,6 +1,7 @@
 // OpenWindow, ScrollClear and SplitClear: areas cleared by video BIOS scrolls, a step at a time.
 #include <string>
 
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

@@ -1,5 +1,6 @@
 // SaveTextArea and RestoreTextArea: screen areas copied byte for byte out of text video
 // memory into numbered slots, and back to the offsets they came from.
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

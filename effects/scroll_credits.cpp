@@ -1,6 +1,7 @@
 // ScrollCredits: the credits table rolled up a 40 x 25 text screen, a line at a time.
 #include <string>
 
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

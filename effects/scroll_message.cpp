@@ -1,4 +1,5 @@
 // ScrollMessage: a ticker that runs a message through a one-row window until a key is pressed.
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

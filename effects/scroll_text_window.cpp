@@ -2,6 +2,7 @@
 // keyboard until Esc.
 #include <algorithm>
 
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

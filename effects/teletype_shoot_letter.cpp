@@ -1,4 +1,5 @@
 // TeleType types a text out with clicks; ShootLetter shoots its letters into place from a gun.
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

@@ -1,6 +1,7 @@
 // TextBox: a framed box with a cleared interior, an optional shadow and an optional title.
 #include <array>
 
+#include "effects/conventions.h"
 #include "effects/effects.h"
 
 namespace kx {

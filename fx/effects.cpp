@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/cp437.h"
+#include "effects/conventions.h"
 #include "effects/options.h"
 
 namespace kx::fx {

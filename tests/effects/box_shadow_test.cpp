@@ -3,6 +3,7 @@
 #include <array>
 
 #include "effects/boxes_support.h"
+#include "effects/conventions.h"
 #include "effects/effects.h"
 #include "support/machine.h"
 #include "support/op_recorder.h"

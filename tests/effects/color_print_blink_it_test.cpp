@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "effects/conventions.h"
 #include "effects/effects.h"
 #include "effects/pixels.h"
 #include "support/machine.h"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "effects/conventions.h"
 #include "effects/effects.h"
 #include "support/machine.h"
 #include "support/op_recorder.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "effects/conventions.h"
 #include "effects/effects.h"
 #include "effects/marks.h"
 #include "support/machine.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/boxes_support.h"
+#include "effects/conventions.h"
 #include "effects/effects.h"
 #include "support/machine.h"
 #include "support/op_recorder.h"
