@@ -211,8 +211,6 @@ class Console {
   // Waits idle for a key press without charging it to any operation: the fatal error
   // report's key wait. Returns once a key was pressed.
   void WaitForAnyKeyPress();
-  // Hands the host its idle notice: used by callers that wait without a time limit.
-  void NotifyIdle(bool polling);
 
   // ---- Inspection, for hosts and tests ----
   int mode() const { return text_.mode(); }
@@ -247,13 +245,15 @@ class Console {
   // The time of day in hundredths of a second since midnight, as the clock shows it now.
   int64_t DayHundredths() const { return clock_.DayHundredths(); }
 
-  // Charges modelled time; used by the routines' own pacing only through the operations.
-  void Charge(Cost cost, int64_t count = 1);
   // The emulated moment that lies after everything: a host that is quiet for good says so.
   static constexpr int64_t kNever = INT64_MAX;
 
  private:
   static constexpr uint16_t kStringSegment = 0x3000;
+  // Charges modelled time: each operation charges its own cost, nothing else does.
+  void Charge(Cost cost, int64_t count = 1);
+  // Hands the host its idle notice, for the waits without a time limit.
+  void NotifyIdle(bool polling);
   using Read = ReadRun::Read;
 
   // Text screen services (text_services.cpp).
