@@ -77,7 +77,7 @@ void CastWriter::Frame(const RecordedFrame& frame) {
     if (switched) picture_.Invalidate();
     picture_due_ = picture_due_ || switched || frame.change.Any();
     if (picture_due_ && frame.index - last_picture_ >= kPictureFrames) {
-      picture_.Encode(*frame.picture, size, 0, 0, out);
+      picture_.Encode(*frame.picture, PictureGrid{}, size, 0, 0, out);
       picture_due_ = false;
       last_picture_ = frame.index;
     }
@@ -98,7 +98,7 @@ void CastWriter::Close(int64_t frames, int64_t samples) {
   // A picture held back by the rate limit still shows the run's last screen.
   if (picture_due_ && last_.picture != nullptr) {
     std::string out;
-    picture_.Encode(*last_.picture, NeededSize(*last_.con), 0, 0, out);
+    picture_.Encode(*last_.picture, PictureGrid{}, NeededSize(*last_.con), 0, 0, out);
     Event(last_.index, out);
   }
   char duration[32];

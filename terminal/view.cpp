@@ -85,7 +85,11 @@ class TerminalScreen {
     }
     if (tty_.TakeResized()) Resize();
     std::string out;
-    if (con.mode() == 0) {
+    const ScreenLook look =
+        inline_ ? ScreenLook::kText : LookFor(con.mode(), size_, NeededSize(con));
+    if (look == ScreenLook::kNotice) {
+      DrawNotice(con, out);
+    } else if (con.mode() == 0 && look == ScreenLook::kText) {
       DrawText(con, out);
     } else {
       DrawPicture(con, out);
@@ -138,7 +142,7 @@ class TerminalScreen {
   // The row under the screen, when the terminal has one to spare: the scene and the keys.
   int StatusRow(const Console& con) const {
     if (notice_shown_ || size_.rows < 2) return -1;
-    if (con.mode() != 0) return size_.rows - 1;  // pictures always leave the bottom row free
+    if (pictured_) return size_.rows - 1;  // pictures always leave the bottom row free
     return size_.rows > NeededSize(con).rows ? size_.rows - 1 : -1;
   }
 
@@ -152,7 +156,7 @@ class TerminalScreen {
     status += chrome_.paused ? "  paused: any key goes on" : "  Ctrl+S pause";
     status += "  Ctrl+Z suspend  Ctrl+C quit";
     status.resize(static_cast<std::size_t>(size_.columns), ' ');  // the rest in the border
-    const bool cleared = con.mode() == 0 ? text_.cleared() : picture_.cleared();
+    const bool cleared = pictured_ ? picture_.cleared() : text_.cleared();
     if (status == status_shown_ && !cleared) return;
     status_shown_ = status;
     tty_.Write("\x1b[" + std::to_string(row + 1) + "H\x1b[0;" + SgrColour(caps_.depth, 7, false) +
@@ -160,41 +164,48 @@ class TerminalScreen {
     text_.ForgetCursor();
   }
 
+  // The terminal is too small for anything readable: it says what it needs.
+  void DrawNotice(const Console& con, std::string& out) {
+    changes_.Take(con);
+    if (!notice_shown_) out = TooSmallNotice(size_, kSmallestPictureTerminal, caps_.depth);
+    notice_shown_ = true;
+    text_.Invalidate();
+    picture_.Invalidate();
+    picture_due_ = true;
+  }
+
   void DrawText(const Console& con, std::string& out) {
     changes_.Take(con);  // the cells are compared one by one with what the terminal shows
-    const TermSize needed = NeededSize(con);
-    if (!inline_ && (size_.columns < needed.columns || size_.rows < needed.rows)) {
-      if (!notice_shown_ || !(needed == notice_for_)) {
-        out = TooSmallNotice(size_, needed, caps_.depth);
-      }
-      notice_shown_ = true;
-      notice_for_ = needed;
-      text_.Invalidate();
-      return;
-    }
-    if (notice_shown_ || last_mode_ != 0) text_.Invalidate();
+    if (notice_shown_ || last_mode_ != 0 || pictured_) text_.Invalidate();
     notice_shown_ = false;
+    pictured_ = false;
     last_mode_ = 0;
     text_.Encode(con, BlinkVisible(con.frame_count()), size_, out);
   }
 
+  // The graphics modes, and a text screen larger than the terminal, fitted to it.
   void DrawPicture(const Console& con, std::string& out) {
     if (inline_) return;
-    if (last_mode_ != con.mode()) {
+    if (last_mode_ != con.mode() || !pictured_) {
       picture_.Invalidate();
       picture_due_ = true;
       last_mode_ = con.mode();
+      pictured_ = true;
     }
     notice_shown_ = false;
-    if (!changes_.Take(con).Empty() || palette_ != con.palette()) picture_due_ = true;
+    const bool blink = BlinkVisible(con.frame_count());
+    if (!changes_.Take(con).Empty() || palette_ != con.palette() || blink != blink_) {
+      picture_due_ = true;
+    }
     const int64_t now = MonotonicUs();
     if (!picture_due_ || now - last_picture_us_ < kPictureIntervalUs) return;
     picture_due_ = false;
     last_picture_us_ = now;
     palette_ = con.palette();
-    RenderScreen(con, BlinkVisible(con.frame_count()), frame_);
+    blink_ = blink;
+    RenderScreen(con, blink, frame_);
     const auto [cell_width, cell_height] = tty_.CellPixels();
-    picture_.Encode(frame_, size_, cell_width, cell_height, out);
+    picture_.Encode(frame_, GridOf(con), size_, cell_width, cell_height, out);
   }
 
   TerminalTty& tty_;
@@ -205,8 +216,9 @@ class TerminalScreen {
   ChangeReader changes_;
   ViewChrome chrome_;
   bool notice_shown_ = false;
-  TermSize notice_for_;
   int last_mode_ = -1;
+  bool pictured_ = false;  // the last frame went as a picture
+  bool blink_ = true;
   bool picture_due_ = true;
   int64_t last_picture_us_ = 0;
   std::array<uint8_t, 16> palette_{};

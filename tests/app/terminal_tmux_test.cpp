@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +26,10 @@ using test::WaitFor;
 // Every demo in a pane is bounded by this, in case a test loses track of it. It must outlast
 // the waits of the slowest test: on a loaded machine under the sanitizers they stretch well
 // beyond a minute, and a demo ended beneath a test passes for one that ended by itself.
-const std::string kGuard = "timeout --foreground -k 2 240 ";
+std::string Guard(int seconds) {
+  return "timeout --foreground -k 2 " + std::to_string(seconds) + " ";
+}
+const std::string kGuard = Guard(240);
 
 // One tmux server of our own, so that nothing else's sessions are touched.
 class Tmux {
@@ -37,8 +41,9 @@ class Tmux {
   // modes before and after, the exit code, and the demo's process id. Standard error goes
   // to a file, or to the pane itself.
   void Start(const TempDir& dir, int columns, int rows, const std::string& env,
-             const std::vector<std::string>& args, bool errors_to_pane = false) {
-    std::string demo = kGuard + ShellQuote(KX_DEMO_BINARY);
+             const std::vector<std::string>& args, bool errors_to_pane = false,
+             const std::string& guard = kGuard) {
+    std::string demo = guard + ShellQuote(KX_DEMO_BINARY);
     for (const std::string& arg : args) demo += " " + ShellQuote(arg);
     const std::string errors = errors_to_pane ? "" : " 2>" + (dir / "err");
     const std::string script = "stty -g >" + (dir / "before") + "; env " + env + " " + demo +
@@ -439,20 +444,81 @@ INSTANTIATE_TEST_SUITE_P(
                              "TERM=xterm-256color SDL_AUDIODRIVER=dummy"}),
     [](const testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 
-// A terminal smaller than the screen shows what it needs; once it is big enough the
-// screen comes back.
-TEST(TerminalInTmuxSize, TooSmallNoticeUntilTheWindowFits) {
+// Cells of the pane drawn with block symbols: a picture of the screen.
+int BlockCells(const std::string& capture) {
+  int blocks = 0;
+  for (const auto& row : ParsePane(capture)) {
+    blocks += static_cast<int>(std::count_if(row.begin(), row.end(), [](const PaneCell& cell) {
+      return cell.ch >= U'\u2580' && cell.ch <= U'\u259F';
+    }));
+  }
+  return blocks;
+}
+
+// A terminal too small for anything readable shows what it needs; a larger one that cannot
+// hold the screen as text shows it as a picture; once it can, the screen is text again.
+TEST(TerminalInTmuxSize, TooSmallNoticeThenPictureThenText) {
   const TempDir dir("tmux-small");
   Tmux tmux;
-  tmux.Start(dir, 80, 25, "TERM=xterm-256color", {"--frontend", "terminal", "--scene", "1"});
-  ASSERT_TRUE(WaitFor([&] {
-    return tmux.Text().find("This screen needs a terminal of 80 x 43.") != std::string::npos;
-  }));
-  EXPECT_NE(tmux.Text().find("This one is 80 x 25"), std::string::npos);
+  tmux.Start(dir, 30, 10, "TERM=xterm-256color", {"--frontend", "terminal", "--scene", "1"});
+  ASSERT_TRUE(WaitFor(
+      [&] { return tmux.Text().find("Needs a terminal of 40 x 12.") != std::string::npos; }));
+  EXPECT_NE(tmux.Text().find("This one is 30 x 10."), std::string::npos);
+  tmux.Command("resize-window -t kx -x 80 -y 24");
+  ASSERT_TRUE(WaitFor([&] { return BlockCells(tmux.Capture()) > 100; })) << tmux.Text();
+  EXPECT_EQ(tmux.Text().find("eeds"), std::string::npos);
   tmux.Command("resize-window -t kx -x 80 -y 43");
   ASSERT_TRUE(WaitFor([&] { return tmux.Text().find("press any key") != std::string::npos; }));
-  EXPECT_EQ(tmux.Text().find("needs a terminal"), std::string::npos);
+  EXPECT_EQ(BlockCells(tmux.Capture()), 0) << tmux.Text();
   tmux.Keys("C-c");
+}
+
+// In the usual 80 x 24 terminal a 43-row scene plays as a picture fitted to it, the status
+// row under it, and takes keys: the key the title screen waits for moves on to the next scene.
+// The screen is first shown as text, where its marquee tells that it waits.
+TEST(TerminalInTmuxSize, TallSceneIsAPictureThatTakesKeys) {
+  const TempDir dir("tmux-tall");
+  Tmux tmux;
+  tmux.Start(dir, 80, 43, "TERM=xterm-256color", {"--frontend", "terminal", "--scene", "1",
+                                                  "--mute"});
+  ASSERT_TRUE(WaitFor(
+      [&] { return tmux.Text().find("press any key . . . . .") != std::string::npos; }));
+  // Its row of stars is the marquee, which reads keys.
+  ASSERT_TRUE(WaitFor([&] { return tmux.Text().find("*   *   *") != std::string::npos; }));
+  tmux.Command("resize-window -t kx -x 80 -y 24");
+  ASSERT_TRUE(WaitFor([&] { return BlockCells(tmux.Capture()) > 100; })) << tmux.Text();
+  const std::string text = tmux.Text();
+  EXPECT_EQ(text.find("eeds"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 1/19 "), std::string::npos) << text;
+  EXPECT_NE(text.find("Ctrl+C quit"), std::string::npos) << text;
+  tmux.Keys("Space");
+  ASSERT_TRUE(WaitFor([&] { return tmux.Title().find(" - 2/19 ") != std::string::npos; }, 30))
+      << tmux.Title();
+  tmux.Keys("C-c");
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 130);
+}
+
+// The whole demonstration plays by itself to its end in the usual 80 x 24 terminal: no
+// scene stops at a notice. It takes the script's emulated time on the wall clock.
+TEST(TerminalInTmuxSize, AutoplayWalksTheWholeDemoIn80By24) {
+  const TempDir dir("tmux-autoplay");
+  Tmux tmux;
+  tmux.Start(dir, 80, 24, "TERM=xterm-256color", {"--frontend", "terminal", "--autoplay",
+                                                  "--mute"},
+             false, Guard(560));
+  std::set<std::string> scenes;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::string title = tmux.Title();
+        const auto dash = title.find(" - ");
+        if (dash != std::string::npos) scenes.insert(title.substr(dash + 3, 6));
+        EXPECT_EQ(tmux.Text().find("eeds"), std::string::npos) << title;
+        return !ReadFile(dir / "after").empty();
+      },
+      540));
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 0) << ReadFile(dir / "err");
+  EXPECT_TRUE(scenes.count("19/19 ")) << testing::PrintToString(scenes);
 }
 
 // Narrowed step by step, the terminal keeps the needed size in view, first and uncut, in
@@ -464,10 +530,10 @@ TEST(TerminalInTmuxSize, TooSmallNoticeShortensToFitSmallTerminals) {
     std::string gone;                // what the step before said
   };
   const Step steps[] = {
-      {30, 10, {"Needs a terminal of 80 x 43.", "This one is 30 x 10."}, "This screen"},
-      {16, 4, {"Needs 80 x 43,", "not 16 x 4."}, "terminal"},
-      {12, 3, {"Needs 80x43"}, "not"},
-      {3, 2, {"80x", "43"}, "Needs"},
+      {30, 10, {"Needs a terminal of 40 x 12.", "This one is 30 x 10."}, "This screen"},
+      {16, 4, {"Needs 40 x 12,", "not 16 x 4."}, "terminal"},
+      {12, 3, {"Needs 40x12"}, "not"},
+      {3, 2, {"40x", "12"}, "Needs"},
   };
   const TempDir dir("tmux-tiny");
   Tmux tmux;
@@ -509,7 +575,7 @@ std::optional<nlohmann::json> WholeSceneDump(const TempDir& dir, int scene) {
   return busy ? std::nullopt : state;
 }
 
-// Started in a terminal too small for its screen, the scene waits, machine frozen, behind the
+// Started in a terminal too small for anything readable, the scene waits, machine frozen, behind the
 // notice; enlarged, it plays from its beginning exactly as a straight run does, with the
 // whole terminal around the screen in the border colour and the status on the spare row.
 TEST(TerminalInTmuxSize, TooSmallFreezesTheMachineUntilTheWindowFits) {
@@ -528,10 +594,9 @@ TEST(TerminalInTmuxSize, TooSmallFreezesTheMachineUntilTheWindowFits) {
   Tmux tmux;
   std::vector<std::string> args = {"--frontend", "terminal", "--dump", dir / "dumps"};
   args.insert(args.end(), run.begin(), run.end());
-  tmux.Start(dir, 80, 24, "TERM=xterm-256color COLORTERM=truecolor SDL_AUDIODRIVER=dummy", args);
-  ASSERT_TRUE(WaitFor([&] {
-    return tmux.Text().find("This screen needs a terminal of 80 x 25.") != std::string::npos;
-  }));
+  tmux.Start(dir, 30, 10, "TERM=xterm-256color COLORTERM=truecolor SDL_AUDIODRIVER=dummy", args);
+  ASSERT_TRUE(WaitFor(
+      [&] { return tmux.Text().find("Needs a terminal of 40 x 12.") != std::string::npos; }));
   // Running on, the scene would have reached its key by now.
   EXPECT_FALSE(WaitFor([&] { return SceneDump(dir, 5).has_value(); }, scene_seconds + 1));
 
