@@ -232,7 +232,7 @@ void PictureEncoder::Encode(const Picture& picture, const PictureGrid& grid, Ter
   chafa_canvas_config_set_pixel_mode(config, PixelMode(kind_));
   if (kind_ == PictureKind::kSymbols) chafa_canvas_config_set_symbol_map(config, symbols);
   chafa_canvas_config_set_canvas_mode(config, CanvasMode(kind_, caps_.depth));
-  chafa_canvas_config_set_work_factor(config, symbols == chafa_->blocks ? 0.2f : 1.0f);
+  chafa_canvas_config_set_work_factor(config, 0.2f);
   ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, pixels, picture.width,
                                pixel_height, picture.width * 3);
