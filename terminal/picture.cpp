@@ -3,6 +3,7 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "console/cp437.h"
@@ -51,10 +52,13 @@ ChafaSymbolMap* BlockSymbols() {
   return symbols;
 }
 
-// The code page's letters, digits, punctuation and box lines: the glyphs that stay apart once
-// the symbol matching has shrunk them to its 8 x 8 (accented letters would not).
+// The code page's letters, digits, punctuation and single box lines: the glyphs still told
+// apart once the symbol matching has shrunk them to its 8 x 8 (accented letters and double
+// lines are not).
 bool LetteringGlyph(int code) {
-  return (code > 0x20 && code < 0x7F) || (code >= 0xB3 && code <= 0xDA);
+  constexpr std::string_view kSingleLines = "\xB3\xB4\xBF\xC0\xC1\xC2\xC3\xC4\xC5\xD9\xDA";
+  return (code > 0x20 && code < 0x7F) ||
+         kSingleLines.find(static_cast<char>(code)) != std::string_view::npos;
 }
 
 // The symbol matching sees each cell as 8 x 8 pixels. Shrunk by its filter, a character's rows
@@ -95,9 +99,12 @@ void PickMatchedRows(const Picture& picture, const PictureGrid& grid, std::vecto
   const auto stride = static_cast<std::size_t>(picture.width * 3);
   out.resize(stride * static_cast<std::size_t>(grid.rows * kMatchSize));
   for (int y = 0; y < grid.rows * kMatchSize; ++y) {
-    const int source = (y / kMatchSize) * grid.font->height + MatchedRow(y % kMatchSize, grid.font->height);
-    std::copy_n(picture.rgb.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(source)),
-                stride, out.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(y)));
+    const int source =
+        (y / kMatchSize) * grid.font->height + MatchedRow(y % kMatchSize, grid.font->height);
+    std::copy_n(picture.rgb.begin() +
+                    static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(source)),
+                stride,
+                out.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(y)));
   }
 }
 
@@ -120,7 +127,7 @@ struct PictureEncoder::Chafa {
     chafa_symbol_map_unref(blocks);
     if (lettering != nullptr) chafa_symbol_map_unref(lettering);
   }
-  // Built once for each font: a few hundred glyphs are too many to prepare for every frame.
+  // Built once for each font, not for every picture.
   ChafaSymbolMap* LetteringFor(const Font& font) {
     if (lettering_font != &font) {
       if (lettering != nullptr) chafa_symbol_map_unref(lettering);
@@ -132,7 +139,8 @@ struct PictureEncoder::Chafa {
 };
 
 ScreenLook LookFor(int mode, TermSize size, TermSize needed) {
-  if (size.columns < kSmallestPictureTerminal.columns || size.rows < kSmallestPictureTerminal.rows) {
+  if (size.columns < kSmallestPictureTerminal.columns ||
+      size.rows < kSmallestPictureTerminal.rows) {
     return ScreenLook::kNotice;
   }
   if (mode == 0 && size.columns >= needed.columns && size.rows >= needed.rows) {
@@ -169,12 +177,10 @@ PicturePlace FitPicture(TermSize size, int cell_width, int cell_height) {
 PicturePlace PlaceCharacterCells(TermSize size, const PictureGrid& grid) {
   // As with any picture, the bottom row stays free.
   const int rows_free = size.rows - 1;
-  if (grid.columns <= 0 || grid.rows <= 0 || size.columns < grid.columns ||
-      rows_free < grid.rows) {
+  if (grid.columns <= 0 || grid.rows <= 0 || size.columns < grid.columns || rows_free < grid.rows) {
     return {};
   }
-  return {(size.columns - grid.columns) / 2, (rows_free - grid.rows) / 2, grid.columns,
-          grid.rows};
+  return {(size.columns - grid.columns) / 2, (rows_free - grid.rows) / 2, grid.columns, grid.rows};
 }
 
 PictureEncoder::PictureEncoder(const TerminalCaps& caps, PictureKind kind)
@@ -234,8 +240,8 @@ void PictureEncoder::Encode(const Picture& picture, const PictureGrid& grid, Ter
   chafa_canvas_config_set_canvas_mode(config, CanvasMode(kind_, caps_.depth));
   chafa_canvas_config_set_work_factor(config, 0.2f);
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, pixels, picture.width,
-                               pixel_height, picture.width * 3);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, pixels, picture.width, pixel_height,
+                               picture.width * 3);
   GString* printed = chafa_canvas_print(canvas, chafa_->term);
   const std::string_view text(printed->str, printed->len);
   if (kind_ == PictureKind::kSymbols) {

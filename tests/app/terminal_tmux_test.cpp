@@ -479,8 +479,8 @@ TEST(TerminalInTmuxSize, TooSmallNoticeThenPictureThenText) {
 TEST(TerminalInTmuxSize, TallSceneIsAPictureThatTakesKeys) {
   const TempDir dir("tmux-tall");
   Tmux tmux;
-  tmux.Start(dir, 80, 43, "TERM=xterm-256color", {"--frontend", "terminal", "--scene", "1",
-                                                  "--mute"});
+  tmux.Start(dir, 80, 43, "TERM=xterm-256color",
+             {"--frontend", "terminal", "--scene", "1", "--mute"});
   ASSERT_TRUE(WaitFor(
       [&] { return tmux.Text().find("press any key . . . . .") != std::string::npos; }));
   // Its row of stars is the marquee, which reads keys.
@@ -504,8 +504,7 @@ TEST(TerminalInTmuxSize, TallSceneIsAPictureThatTakesKeys) {
 TEST(TerminalInTmuxSize, AutoplayWalksTheWholeDemoIn80By24) {
   const TempDir dir("tmux-autoplay");
   Tmux tmux;
-  tmux.Start(dir, 80, 24, "TERM=xterm-256color", {"--frontend", "terminal", "--autoplay",
-                                                  "--mute"},
+  tmux.Start(dir, 80, 24, "TERM=xterm-256color", {"--frontend", "terminal", "--autoplay", "--mute"},
              false, Guard(560));
   std::set<std::string> scenes;
   ASSERT_TRUE(WaitFor(
@@ -575,9 +574,9 @@ std::optional<nlohmann::json> WholeSceneDump(const TempDir& dir, int scene) {
   return busy ? std::nullopt : state;
 }
 
-// Started in a terminal too small for anything readable, the scene waits, machine frozen, behind the
-// notice; enlarged, it plays from its beginning exactly as a straight run does, with the
-// whole terminal around the screen in the border colour and the status on the spare row.
+// Started in a terminal too small for anything readable, the scene waits, machine frozen,
+// behind the notice; enlarged, it plays from its beginning exactly as a straight run does, with
+// the whole terminal around the screen in the border colour and the status on the spare row.
 TEST(TerminalInTmuxSize, TooSmallFreezesTheMachineUntilTheWindowFits) {
   const TempDir dir("tmux-frozen");
   std::filesystem::create_directories(dir / "dumps");

@@ -176,8 +176,7 @@ struct SymbolCell {
   std::string back;
 };
 
-std::vector<std::vector<SymbolCell>> SymbolCells(const std::string& bytes, int columns,
-                                                 int rows) {
+std::vector<std::vector<SymbolCell>> SymbolCells(const std::string& bytes, int columns, int rows) {
   std::vector<std::vector<SymbolCell>> cells(static_cast<std::size_t>(rows),
                                              std::vector<SymbolCell>(columns));
   int row = 0, column = 0;
@@ -265,8 +264,8 @@ TEST(TerminalPicture, SymbolsKeepEachCharacterInItsCell) {
       if (code == ' ') continue;
       const char32_t ch = Cp437ToUnicode(code);
       const auto twin = twins.find(ch);
-      EXPECT_TRUE(cell.ch == ch || (twin != twins.end() &&
-                                    twin->second.find(cell.ch) != std::u32string::npos))
+      EXPECT_TRUE(cell.ch == ch ||
+                  (twin != twins.end() && twin->second.find(cell.ch) != std::u32string::npos))
           << where << ": U+" << std::hex << static_cast<uint32_t>(cell.ch);
       EXPECT_EQ(cell.fore, RgbText(TextRgb(attr & 15))) << where;
     }
