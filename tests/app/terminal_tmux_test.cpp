@@ -504,8 +504,10 @@ TEST(TerminalInTmuxSize, TallSceneIsAPictureThatTakesKeys) {
 TEST(TerminalInTmuxSize, AutoplayWalksTheWholeDemoIn80By24) {
   const TempDir dir("tmux-autoplay");
   Tmux tmux;
-  tmux.Start(dir, 80, 24, "TERM=xterm-256color", {"--frontend", "terminal", "--autoplay", "--mute"},
-             false, Guard(560));
+  // Once idle, the picture encoder's worker threads end, and glib's slice allocator leaves a
+  // block of each behind that the leak checker counts; plain malloc leaves none.
+  tmux.Start(dir, 80, 24, "TERM=xterm-256color G_SLICE=always-malloc",
+             {"--frontend", "terminal", "--autoplay", "--mute"}, false, Guard(560));
   std::set<std::string> scenes;
   ASSERT_TRUE(WaitFor(
       [&] {
