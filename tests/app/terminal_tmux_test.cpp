@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -499,28 +500,47 @@ TEST(TerminalInTmuxSize, TallSceneIsAPictureThatTakesKeys) {
   EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 130);
 }
 
-// The whole demonstration plays by itself to its end in the usual 80 x 24 terminal: no
-// scene stops at a notice. It takes the script's emulated time on the wall clock.
-TEST(TerminalInTmuxSize, AutoplayWalksTheWholeDemoIn80By24) {
-  const TempDir dir("tmux-autoplay");
+class EveryScene : public testing::TestWithParam<int> {};
+
+// Each scene plays in the usual 80 x 24 terminal: shown as text where it fits and as a
+// picture fitted to the terminal where it does not, never frozen behind the too-small notice,
+// and going on under autoplay. Each scene is its own case, so that together they take the
+// longest scene's moment rather than the whole demonstration's 275 s.
+TEST_P(EveryScene, PlaysIn80By24) {
+  const int scene = GetParam();
+  const TempDir dir("tmux-scene");
   Tmux tmux;
   // Once idle, the picture encoder's worker threads end, and glib's slice allocator leaves a
   // block of each behind that the leak checker counts; plain malloc leaves none.
   tmux.Start(dir, 80, 24, "TERM=xterm-256color G_SLICE=always-malloc",
-             {"--frontend", "terminal", "--autoplay", "--mute"}, false, Guard(560));
-  std::set<std::string> scenes;
+             {"--frontend", "terminal", "--scene", std::to_string(scene), "--autoplay",
+              "--mute"});
+  char shown[8];
+  std::snprintf(shown, sizeof shown, "%d/19 ", scene);
+  std::string first;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string title = tmux.Title();
+    first = tmux.Text();
+    return title.find(shown) != std::string::npos &&
+           first.find_first_not_of(" \n") != std::string::npos;
+  })) << tmux.Title();
+  // Going on: the screen changes, or the run moves past the scene.
   ASSERT_TRUE(WaitFor(
       [&] {
-        const std::string title = tmux.Title();
-        const auto dash = title.find(" - ");
-        if (dash != std::string::npos) scenes.insert(title.substr(dash + 3, 6));
-        EXPECT_EQ(tmux.Text().find("eeds"), std::string::npos) << title;
-        return !ReadFile(dir / "after").empty();
+        const std::string text = tmux.Text();
+        EXPECT_EQ(text.find("eeds"), std::string::npos) << text;
+        return text != first || tmux.Title().find(shown) == std::string::npos ||
+               !ReadFile(dir / "after").empty();
       },
-      540));
-  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 0) << ReadFile(dir / "err");
-  EXPECT_TRUE(scenes.count("19/19 ")) << testing::PrintToString(scenes);
+      60));
+  tmux.Keys("C-c");
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }));
+  const int exit_code = std::stoi(ReadFile(dir / "exit"));
+  EXPECT_TRUE(exit_code == 130 || exit_code == 0) << exit_code << ": " << ReadFile(dir / "err");
+  EXPECT_EQ(ReadFile(dir / "before"), ReadFile(dir / "after"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, testing::Range(1, 20));
 
 // Narrowed step by step, the terminal keeps the needed size in view, first and uncut, in
 // fewer words each time; every step's notice replaces the last one whole.
