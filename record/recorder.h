@@ -2,7 +2,7 @@
 // WAV, asciicast), fed either from the loop that steps a Player or from a live view's frame
 // observer:
 //
-//   kx::Recorder recorder({.files = {"marquee.gif"}});
+//   kx::Recorder recorder({.files = {"marquee.gif"}, .size = {640, 480}});
 //   if (!recorder.ok()) return fail(recorder.error());     // nothing was written
 //   kx::Player player(con, program);
 //   while (!player.done()) {
