@@ -41,8 +41,9 @@ class Recorder {
   // Each frame boundary is one recorded frame; the frames a step passed over repeat the one
   // before them.
   void Frame(const Console& con);
-  // For a live view's SetFrameObserver: every frame the view shows. A write that fails
-  // ends the view's run with StopRun (exit code 1 and the reason).
+  // For a live view's SetFrameObserver: every frame the view shows, for as long as the
+  // recorder lives. A write that fails ends the view's run with StopRun (exit code 1 and
+  // the reason).
   std::function<void(const Console&)> Observer();
 
   // Ends every file with the screen as it is now and gives each its own name. Returns
