@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "console/change_reader.h"
-#include "console/console.h"
-#include "display/render.h"
+#include "../console/change_reader.h"
+#include "../console/console.h"
+#include "../display/render.h"
 
 namespace kx {
 

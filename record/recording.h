@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "record/frame_source.h"
-#include "record/output_file.h"
-#include "record/writer.h"
-#include "sound/speaker.h"
+#include "../console/console.h"
+#include "../sound/speaker.h"
+#include "frame_source.h"
+#include "output_file.h"
+#include "writer.h"
 
 namespace kx {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "display/render.h"
-#include "record/frame_source.h"
+#include "../console/console.h"
+#include "../display/render.h"
+#include "frame_source.h"
 
 namespace kx {
 

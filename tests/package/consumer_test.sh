@@ -8,7 +8,9 @@
 #               are left out) and links only the two routine libraries; asking for a part
 #               whose package is missing fails with the reason; a consumer naming the views
 #               gets the parts they build on, and includes every installed header with only
-#               the prefix's include folder on the path; the examples build against it.
+#               the prefix's include folder on the path; a consumer asking for the record
+#               part alone records a GIF and a cast that are whole and playable; the examples
+#               build against it.
 # headers       installs, and compiles each installed header alone in its own translation
 #               unit with g++ 12 and clang 14, every warning of a strict project an error,
 #               with only the prefix's include folder on the path (no third-party header
@@ -101,6 +103,16 @@ find_package)
   step "$scratch/views/views" "$scratch/screen.png"
   [ "$(head -c 8 "$scratch/screen.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
     fail "views wrote no PNG"
+
+  configure "$scratch/recorder" -DCMAKE_PREFIX_PATH="$scratch/prefix" -DKX_RECORDER=ON \
+    -DKX_PARTS=record
+  step cmake --build "$scratch/recorder" --target recorder
+  step "$scratch/recorder/recorder" "$scratch/run.gif" "$scratch/run.cast"
+  [ "$(head -c 6 "$scratch/run.gif")" = GIF89a ] || fail "the recorder wrote no GIF"
+  [ "$(tail -c 1 "$scratch/run.gif" | od -An -tx1 | tr -d ' ')" = 3b ] || fail "the GIF is not whole"
+  head -n 1 "$scratch/run.cast" | grep -q '^{"version": 2' || fail "the recorder wrote no cast"
+  [ "$(grep -o 'Hello' "$scratch/run.cast" | wc -l)" = 5 ] || fail "the cast lacks the run's lines"
+  ! compgen -G "$scratch/.run.*" >/dev/null || fail "a temporary file is left: $(ls -a "$scratch")"
 
   # The installed examples build on their own against the installed package.
   examples=$scratch/prefix/share/doc/kelvorantix-effects/examples

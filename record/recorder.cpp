@@ -1,0 +1,46 @@
+#include "record/recorder.h"
+
+#include <utility>
+
+namespace kx {
+
+Recorder::Recorder(RecordOptions options) {
+  if (options.files.empty()) {
+    refusal_ = "no file to record to";
+    return;
+  }
+  if (!CheckRecordOptions(options, &refusal_)) {
+    // The programs' check names their option; a program of one's own has none.
+    const std::string option = "--record: ";
+    if (refusal_.starts_with(option)) refusal_.erase(0, option.size());
+    return;
+  }
+  recording_.emplace(std::move(options));
+}
+
+void Recorder::Frame(const Console& con) {
+  if (failed()) return;
+  if (!recording_->started()) {
+    recording_->Start(con);
+    return;
+  }
+  recording_->Frame(con);
+}
+
+std::function<void(const Console&)> Recorder::Observer() {
+  return [this](const Console& con) {
+    if (failed()) return;
+    recording_->Observe(con);
+    if (recording_->failed()) throw StopRun{1, recording_->error()};
+  };
+}
+
+bool Recorder::Finish(Console& con, std::string* error) {
+  if (!ok()) {
+    *error = refusal_;
+    return false;
+  }
+  return recording_->Finish(con, error);
+}
+
+}  // namespace kx
