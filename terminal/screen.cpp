@@ -150,6 +150,29 @@ void TextScreenEncoder::SetInline(int first_row, int rows) {
   valid_ = false;
 }
 
+void TextScreenEncoder::SetInlineGround(int attribute, bool keep_fore) {
+  ground_ = attribute;
+  keep_ground_fore_ = keep_fore;
+  valid_ = false;
+}
+
+namespace {
+// The SGR code in force standing for the terminal's own colour (39, 49).
+constexpr int kTerminalColour = -2;
+}  // namespace
+
+int TextScreenEncoder::BackCode(const Cell& cell) const {
+  const bool own = inline_rows_ > 0 && ground_ >= 0 && cell.back == (ground_ >> 4 & 7);
+  return own ? kTerminalColour : cell.back;
+}
+
+int TextScreenEncoder::ForeCode(const Cell& cell) const {
+  if (cell.fore == kAnyFore) return kAnyFore;
+  const bool own =
+      BackCode(cell) == kTerminalColour && !keep_ground_fore_ && cell.fore == (ground_ & 15);
+  return own ? kTerminalColour : cell.fore;
+}
+
 void TextScreenEncoder::Encode(const Console& con, bool blink_visible, TermSize size,
                                std::string& out) {
   BuildWanted(con, blink_visible);
@@ -210,8 +233,8 @@ std::string TextScreenEncoder::Across(int row, int from, int to) const {
   bool same_colours = from >= left_ && to <= left_ + width_;
   for (int c = from; c < to && same_colours && fill.size() < 8; ++c) {
     const Cell& cell = shown_[static_cast<std::size_t>((row - top_) * width_ + c - left_)];
-    same_colours =
-        cell.ch != 0 && cell.back == back_ && (cell.fore == kAnyFore || cell.fore == fore_);
+    same_colours = cell.ch != 0 && BackCode(cell) == back_ &&
+                   (cell.fore == kAnyFore || ForeCode(cell) == fore_);
     AppendUtf8(fill, cell.ch);
   }
   out = "\x1b[";
@@ -256,16 +279,18 @@ void TextScreenEncoder::MoveTo(int row, int column, std::string& body) {
 }
 
 void TextScreenEncoder::SetColours(const Cell& cell, std::string& body) {
-  const bool fore = cell.fore != kAnyFore && cell.fore != fore_;
-  const bool back = cell.back != back_;
+  const int fore_code = ForeCode(cell);
+  const int back_code = BackCode(cell);
+  const bool fore = fore_code != kAnyFore && fore_code != fore_;
+  const bool back = back_code != back_;
   if (!fore && !back) return;
   body += "\x1b[";
-  if (fore) body += SgrColour(caps_.depth, cell.fore, false);
+  if (fore) body += fore_code == kTerminalColour ? "39" : SgrColour(caps_.depth, cell.fore, false);
   if (fore && back) body += ';';
-  if (back) body += SgrColour(caps_.depth, cell.back, true);
+  if (back) body += back_code == kTerminalColour ? "49" : SgrColour(caps_.depth, cell.back, true);
   body += 'm';
-  if (fore) fore_ = cell.fore;
-  if (back) back_ = cell.back;
+  if (fore) fore_ = fore_code;
+  if (back) back_ = back_code;
 }
 
 std::string ClearInBorder(ColourDepth depth, TermSize size, int left, int top, int width,

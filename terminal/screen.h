@@ -50,6 +50,11 @@ class TextScreenEncoder {
   // cursor position the terminal saved (ESC 7), and clears nothing around them: the screen
   // inline in the terminal's normal screen.
   void SetInline(int first_row, int rows);
+  // Inline, the cells on this attribute's background take the terminal's own background, and
+  // text on them in its foreground the terminal's own text colour: the rows sit on a light
+  // theme's background as on a dark one's, with no band of the machine's black (-1: none);
+  // with keep_fore the text keeps its own colour there.
+  void SetInlineGround(int attribute, bool keep_fore = false);
 
   // Appends the bytes for the machine's screen now; nothing when nothing changed.
   void Encode(const Console& con, bool blink_visible, TermSize size, std::string& out);
@@ -83,11 +88,15 @@ class TextScreenEncoder {
   void MoveTo(int row, int column, std::string& body);
   std::string Across(int row, int from, int to) const;
   void SetColours(const Cell& cell, std::string& body);
+  int ForeCode(const Cell& cell) const;
+  int BackCode(const Cell& cell) const;
   void WriteRow(int row, std::string& body);
 
   TerminalCaps caps_;
   int inline_first_ = 0;
   int inline_rows_ = 0;  // 0: the whole screen, centred in the terminal
+  int ground_ = -1;      // inline, the attribute shown in the terminal's own colours
+  bool keep_ground_fore_ = false;
   bool valid_ = false;
   bool cleared_ = false;
   TermSize size_;
@@ -99,7 +108,7 @@ class TextScreenEncoder {
   std::vector<Cell> shown_;
   int cursor_row_ = -1;  // -1: unknown
   int cursor_column_ = -1;
-  int fore_ = -1;  // SGR in force, -1: unknown
+  int fore_ = -1;  // SGR in force (a colour, kTerminalColour), -1: unknown
   int back_ = -1;
   std::size_t changed_cell_bytes_ = 0;
   std::size_t placement_bytes_ = 0;

@@ -74,7 +74,10 @@ class TerminalScreen {
         inline_(inline_place) {}
 
   // Draws the rows inline from the cursor's line down (see TerminalViewOptions).
-  void SetInline(int first_row, int rows) { text_.SetInline(first_row - 1, rows); }
+  void SetInline(int first_row, int rows, int ground, bool keep_fore) {
+    text_.SetInline(first_row - 1, rows);
+    text_.SetInlineGround(ground, keep_fore);
+  }
 
   // False while the terminal is too small to show the screen (the notice says so).
   bool Draw(const Console& con, bool afresh, const ViewChrome& chrome) {
@@ -293,7 +296,10 @@ std::unique_ptr<TerminalView> TerminalView::Open(const TerminalViewOptions& opti
   TerminalCaps caps = CapsFromEnvironment([](const char* name) { return std::getenv(name); });
   Probe(impl->tty, caps, impl->decoder, impl->typed);
   impl->screen = std::make_unique<TerminalScreen>(impl->tty, caps, options.inline_rows > 0);
-  if (options.inline_rows > 0) impl->screen->SetInline(options.inline_first, options.inline_rows);
+  if (options.inline_rows > 0) {
+    impl->screen->SetInline(options.inline_first, options.inline_rows, options.inline_ground,
+                            options.inline_keep_fore);
+  }
   impl->title = options.title;
   return std::unique_ptr<TerminalView>(new TerminalView(std::move(impl)));
 }

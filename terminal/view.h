@@ -32,6 +32,12 @@ struct TerminalViewOptions {
   // The terminal's title and the status row are left alone; graphics modes show nothing.
   int inline_first = 1;
   int inline_rows = 0;  // 0: the alternate screen
+  // Inline, cells on this attribute's background are shown on the terminal's own background,
+  // and text on them in its foreground in the terminal's own text colour (unless
+  // inline_keep_fore): rows drawn on a cleared screen's light grey on black sit on a light
+  // theme as on a dark one. -1: every cell in the machine's colours.
+  int inline_ground = -1;
+  bool inline_keep_fore = false;
 };
 
 // Standard input and output are a terminal that can show a console.

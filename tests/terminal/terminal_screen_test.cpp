@@ -97,6 +97,8 @@ class ModelTerminal {
       const int p = n[k];
       if (p == 0) {
         fore_ = back_ = "default";
+      } else if (p == 39 || p == 49) {
+        (p == 39 ? fore_ : back_) = "default";
       } else if ((p == 38 || p == 48) && n[k + 1] == 2) {
         (p == 38 ? fore_ : back_) = "rgb" + std::to_string(n[k + 2]) + "," +
                                     std::to_string(n[k + 3]) + "," + std::to_string(n[k + 4]);
@@ -416,6 +418,57 @@ TEST(InlineEncoder, DrawsTheChosenRowsBelowTheSavedCursorAndNothingElse) {
     }
   }
 }
+
+struct GroundCase {
+  const char* name;
+  int ground;
+  bool keep_fore;
+  bool text_on_own_fore;  // the ground's text in the terminal's own colour
+  bool ground_own_back;   // the ground on the terminal's own background
+};
+
+void PrintTo(const GroundCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class InlineGround : public testing::TestWithParam<GroundCase> {};
+
+// Inline rows on a light theme: the cleared screen's cells take the terminal's own colours
+// when asked, and whatever the effect painted keeps the machine's.
+TEST_P(InlineGround, GroundCellsTakeTheTerminalsOwnColours) {
+  const GroundCase& c = GetParam();
+  Console con;
+  con.SetColors(7, 0);
+  con.ClearScreen();
+  con.LocateCursor(1, 1);
+  con.PutText("Hi");
+  con.SetColors(14, 1);
+  con.LocateCursor(2, 5);
+  con.PutText("Box");
+  ModelTerminal term(100, 6);
+  TextScreenEncoder encoder({.depth = ColourDepth::kAnsi16});
+  encoder.SetInline(0, 3);
+  encoder.SetInlineGround(c.ground, c.keep_fore);
+  std::string bytes;
+  encoder.Encode(con, true, {100, 6}, bytes);
+  term.Apply(bytes);
+  EXPECT_EQ(term.at(0, 0).ch, U'H');
+  EXPECT_EQ(term.at(0, 0).fore == "default", c.text_on_own_fore) << term.at(0, 0).fore;
+  EXPECT_EQ(term.at(0, 0).back == "default", c.ground_own_back) << term.at(0, 0).back;
+  EXPECT_EQ(term.at(2, 79).back == "default", c.ground_own_back) << term.at(2, 79).back;
+  // The painted cells keep their colours whatever the ground.
+  EXPECT_EQ(term.at(1, 4).ch, U'B');
+  EXPECT_NE(term.at(1, 4).fore, "default");
+  EXPECT_NE(term.at(1, 4).back, "default");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grounds, InlineGround,
+    testing::Values(GroundCase{"machine_colours", -1, false, false, false},
+                    GroundCase{"terminal_colours", 0x07, false, true, true},
+                    GroundCase{"text_keeps_its_colour", 0x07, true, false, true},
+                    GroundCase{"another_ground", 0x27, false, false, false}),
+    [](const testing::TestParamInfo<GroundCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kx
