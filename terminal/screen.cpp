@@ -121,19 +121,28 @@ void TextScreenEncoder::BuildWanted(const Console& con, bool blink_visible) {
 
 void TextScreenEncoder::Layout(const Console& con, TermSize size, std::string& body) {
   const TermSize needed = NeededSize(con);
-  if (valid_ && size == size_ && needed.columns == width_ && needed.rows == height_) return;
+  if (valid_ && size == size_ && needed == needed_) return;
   valid_ = true;
   size_ = size;
+  needed_ = needed;
   width_ = needed.columns;
   height_ = needed.rows;
   cursor_row_ = cursor_column_ = -1;
   fore_ = -1;
   if (inline_rows_ > 0) {
-    // Every cell of the rows is drawn afresh; around them the terminal keeps what it shows.
+    // Every cell of the rows is drawn afresh, on rows wiped whole (a resize may have left
+    // the last drawing elsewhere on them); around them the terminal keeps what it shows.
+    const bool drawn_before = !shown_.empty();
     height_ = std::min(inline_rows_, needed.rows - inline_first_);
-    left_ = top_ = 0;
+    left_ = inline_centred_ ? std::max(0, (size.columns - width_) / 2) : 0;
+    top_ = 0;
     shown_.assign(static_cast<std::size_t>(width_ * height_), Cell{});
     back_ = -1;
+    if (drawn_before) {
+      for (int row = 0; row < height_; ++row) body += Place(row, 0) + "\x1b[0m\x1b[2K";
+      cursor_row_ = height_ - 1;
+      cursor_column_ = 0;
+    }
     return;
   }
   left_ = std::max(0, (size.columns - width_) / 2);
@@ -144,9 +153,10 @@ void TextScreenEncoder::Layout(const Console& con, TermSize size, std::string& b
   back_ = kBorderColour;
 }
 
-void TextScreenEncoder::SetInline(int first_row, int rows) {
+void TextScreenEncoder::SetInline(int first_row, int rows, bool centred) {
   inline_first_ = std::max(0, first_row);
   inline_rows_ = std::max(0, rows);
+  inline_centred_ = centred;
   valid_ = false;
 }
 

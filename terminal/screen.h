@@ -49,7 +49,8 @@ class TextScreenEncoder {
   // Draws only `rows` rows of the screen from `first_row` (0-based), in the rows below the
   // cursor position the terminal saved (ESC 7), and clears nothing around them: the screen
   // inline in the terminal's normal screen.
-  void SetInline(int first_row, int rows);
+  // With centred, the rows sit in the middle of a terminal wider than the screen.
+  void SetInline(int first_row, int rows, bool centred = false);
   // Inline, the cells on this attribute's background take the terminal's own background, and
   // text on them in its foreground the terminal's own text colour: the rows sit on a light
   // theme's background as on a dark one's, with no band of the machine's black (-1: none);
@@ -95,12 +96,14 @@ class TextScreenEncoder {
   TerminalCaps caps_;
   int inline_first_ = 0;
   int inline_rows_ = 0;  // 0: the whole screen, centred in the terminal
+  bool inline_centred_ = false;
   int ground_ = -1;      // inline, the attribute shown in the terminal's own colours
   bool keep_ground_fore_ = false;
   bool valid_ = false;
   bool cleared_ = false;
   TermSize size_;
-  int width_ = 0;  // terminal cells of the emulated screen
+  TermSize needed_;  // what the screen needed at the last layout
+  int width_ = 0;    // terminal cells of the emulated screen
   int height_ = 0;
   int left_ = 0;  // where it sits, centred
   int top_ = 0;

@@ -74,8 +74,8 @@ class TerminalScreen {
         inline_(inline_place) {}
 
   // Draws the rows inline from the cursor's line down (see TerminalViewOptions).
-  void SetInline(int first_row, int rows, int ground, bool keep_fore) {
-    text_.SetInline(first_row - 1, rows);
+  void SetInline(int first_row, int rows, bool centred, int ground, bool keep_fore) {
+    text_.SetInline(first_row - 1, rows, centred);
     text_.SetInlineGround(ground, keep_fore);
   }
 
@@ -87,6 +87,8 @@ class TerminalScreen {
       picture_.Invalidate();
     }
     if (tty_.TakeResized()) Resize();
+    // Inline rows cut by a narrow terminal would pile up in its last column.
+    if (inline_ && size_.columns < NeededSize(con).columns) return false;
     std::string out;
     const ScreenLook look =
         inline_ ? ScreenLook::kText : LookFor(con.mode(), size_, NeededSize(con));
@@ -297,8 +299,8 @@ std::unique_ptr<TerminalView> TerminalView::Open(const TerminalViewOptions& opti
   Probe(impl->tty, caps, impl->decoder, impl->typed);
   impl->screen = std::make_unique<TerminalScreen>(impl->tty, caps, options.inline_rows > 0);
   if (options.inline_rows > 0) {
-    impl->screen->SetInline(options.inline_first, options.inline_rows, options.inline_ground,
-                            options.inline_keep_fore);
+    impl->screen->SetInline(options.inline_first, options.inline_rows, options.inline_centred,
+                            options.inline_ground, options.inline_keep_fore);
   }
   impl->title = options.title;
   return std::unique_ptr<TerminalView>(new TerminalView(std::move(impl)));

@@ -38,6 +38,10 @@ struct TerminalViewOptions {
   // theme as on a dark one. -1: every cell in the machine's colours.
   int inline_ground = -1;
   bool inline_keep_fore = false;
+  // Inline, the rows in the middle of a terminal wider than the screen rather than at its
+  // left. A terminal narrower than the screen holds the machine still until it is wide
+  // enough again, the rows then drawn afresh.
+  bool inline_centred = false;
 };
 
 // Standard input and output are a terminal that can show a console.

@@ -81,6 +81,10 @@ class ModelTerminal {
       column_ = std::max(column_ - std::max(n[0], 1), 0);
     } else if (final == 'J') {
       for (Cell& cell : cells_) cell = Cell{' ', fore_, back_};
+    } else if (final == 'K' && params == "2") {
+      for (int column = 0; column < columns_; ++column) {
+        cells_[row_ * columns_ + column] = Cell{' ', fore_, back_};
+      }
     } else if (final == 'm') {
       Sgr(n);
     } else if (final == 'h' && params == "?2026") {
@@ -460,6 +464,32 @@ TEST_P(InlineGround, GroundCellsTakeTheTerminalsOwnColours) {
   EXPECT_EQ(term.at(1, 4).ch, U'B');
   EXPECT_NE(term.at(1, 4).fore, "default");
   EXPECT_NE(term.at(1, 4).back, "default");
+}
+
+// Centred inline rows follow the terminal's width, and a resize leaves no copy of the rows
+// where they were drawn before.
+TEST(InlineCentred, RowsSitInTheMiddleAndMoveWholeOnAResize) {
+  Console con;
+  con.SetColors(7, 0);
+  con.ClearScreen();
+  con.LocateCursor(1, 1);
+  con.PutText("Left");
+  ModelTerminal term(140, 4);
+  TextScreenEncoder encoder({.depth = ColourDepth::kAnsi16});
+  encoder.SetInline(0, 2, true);
+  std::string bytes;
+  encoder.Encode(con, true, {100, 4}, bytes);
+  term.Apply(bytes);
+  EXPECT_EQ(term.at(0, 10).ch, U'L');
+  bytes.clear();
+  encoder.Encode(con, true, {140, 4}, bytes);
+  term.Apply(bytes);
+  EXPECT_EQ(term.at(0, 30).ch, U'L');
+  for (int column = 10; column < 14; ++column) EXPECT_EQ(term.at(0, column).ch, U' ') << column;
+  // Nothing changed, nothing sent.
+  bytes.clear();
+  encoder.Encode(con, true, {140, 4}, bytes);
+  EXPECT_EQ(bytes, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
