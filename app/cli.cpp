@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/session.h"
+#include "console/exit_code.h"
 #include "console/keys.h"
 #include "console/shown_text.h"
 
@@ -256,11 +257,11 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code
     return std::nullopt;
   } catch (const CLI::Error& e) {
     SayUsageError(e.what());
-    *exit_code = 2;
+    *exit_code = ExitCode::kUsage;
     return std::nullopt;
   } catch (const UsageError& e) {
     SayUsageError(e.what());
-    *exit_code = 2;
+    *exit_code = ExitCode::kUsage;
     return std::nullopt;
   }
   return options;

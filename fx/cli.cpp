@@ -10,6 +10,7 @@
 
 #include "console/closest_name.h"
 #include "console/console.h"
+#include "console/exit_code.h"
 #include "console/shown_text.h"
 #include "fx/options.h"
 #include "fx/say.h"
@@ -109,11 +110,11 @@ std::string GatherText(const Raw& raw, std::istream& input, bool input_is_termin
   return ReadInput(input);
 }
 
-Frontend FrontendFrom(const std::string& name) {
-  if (name == "terminal") return Frontend::kTerminal;
-  if (name == "window") return Frontend::kWindow;
-  if (name == "headless") return Frontend::kHeadless;
-  return Frontend::kAuto;
+FrontendKind FrontendFrom(const std::string& name) {
+  if (name == "terminal") return FrontendKind::kTerminal;
+  if (name == "window") return FrontendKind::kWindow;
+  if (name == "headless") return FrontendKind::kHeadless;
+  return FrontendKind::kAuto;
 }
 
 Options Finish(Raw& raw, std::istream& input, bool input_is_terminal) {
@@ -160,8 +161,8 @@ void CheckRecording(const Raw& raw, Options& options) {
   if (options.record.files.empty()) return;
   if (options.loop) throw UsageError("--loop cannot be used with --record: a recording ends");
   // Unless a view is asked for, a recording plays headless, as fast as the machine goes.
-  if (options.frontend == Frontend::kAuto && !options.inline_rows) {
-    options.frontend = Frontend::kHeadless;
+  if (options.frontend == FrontendKind::kAuto && !options.inline_rows) {
+    options.frontend = FrontendKind::kHeadless;
   }
   options.record.title = std::string("kelvorantix-fx ") + options.effect->name;
   std::string error;
@@ -252,7 +253,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
     app.parse(argc, argv);
     if (raw.list) {
       std::fputs(EffectList().c_str(), stdout);
-      *exit_code = 0;
+      *exit_code = ExitCode::kDone;
       return std::nullopt;
     }
     Options parsed = Finish(raw, input, isatty(STDIN_FILENO) == 1);
@@ -267,7 +268,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
                                             : Options::Colour::kAuto;
     parsed.dump_dir = options.dump_dir;
     parsed.record.files = options.record.files;
-    if (parsed.loop && parsed.frontend == Frontend::kHeadless) {
+    if (parsed.loop && parsed.frontend == FrontendKind::kHeadless) {
       throw UsageError("--loop needs a terminal or a window to watch it in");
     }
     CheckRecording(raw, parsed);
@@ -275,8 +276,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
       throw UsageError(std::string("--inline: ") + parsed.effect->name +
                        " is drawn in graphics and needs the whole screen");
     }
-    if (parsed.inline_rows && parsed.frontend != Frontend::kAuto &&
-        parsed.frontend != Frontend::kTerminal) {
+    if (parsed.inline_rows && parsed.frontend != FrontendKind::kAuto &&
+        parsed.frontend != FrontendKind::kTerminal) {
       throw UsageError("--inline plays in the terminal, not with --frontend " + raw.frontend);
     }
     return parsed;
@@ -284,10 +285,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
     *exit_code = app.exit(e);
   } catch (const CLI::ParseError& e) {  // its messages quote the command line
     Say(ShownText(e.what(), 200));
-    *exit_code = 2;
+    *exit_code = ExitCode::kUsage;
   } catch (const UsageError& e) {
     Say(e.what());
-    *exit_code = 2;
+    *exit_code = ExitCode::kUsage;
   }
   return std::nullopt;
 }
