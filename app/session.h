@@ -17,7 +17,7 @@
 #include "demo/scene_watcher.h"
 #include "live/live_view.h"
 #include "record/recording.h"
-#include "runner/frontend.h"
+#include "runner/frontend_kind.h"
 
 namespace kx {
 

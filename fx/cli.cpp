@@ -15,6 +15,7 @@
 #include "fx/options.h"
 #include "fx/say.h"
 #include "fx/text.h"
+#include "runner/exit_codes_help.h"
 
 namespace kx::fx {
 
@@ -93,10 +94,10 @@ const Effect& ChooseEffect(Raw& raw) {
   std::vector<std::string> names;
   for (const Effect& known : Effects()) names.emplace_back(known.name);
   const std::string closest = ClosestName(name, names);
-  throw UsageError("unknown effect '" + ShownText(name) + "' (" +
-                   (closest.empty() ? "kelvorantix-fx --list shows them"
-                                    : "did you mean " + closest + "?") +
-                   ")");
+  throw UsageError(
+      "unknown effect '" + ShownText(name) + "' (" +
+      (closest.empty() ? "kelvorantix-fx --list shows them" : "did you mean " + closest + "?") +
+      ")");
 }
 
 std::string GatherText(const Raw& raw, std::istream& input, bool input_is_terminal) {
@@ -223,13 +224,15 @@ void Describe(CLI::App& app, Raw& raw, Options& options) {
       ->type_name("FILE")
       ->allow_extra_args(false);
   app.add_option("--record-size", raw.record_size, "Size of recorded pictures, WxH (640x480)");
-  app.footer("Effects:\n" + EffectList() + "\nColours: " + ColourList() +
-             "\n\n"
-             "Exit codes: 0 normal end;\n"
-             "1 a recording or the dump could not be written;\n"
-             "2 bad command line or text, or no window or terminal to show it in;\n"
-             "129 the terminal or the display went away; 130 broken off by the user\n"
-             "or by a signal; 255 a routine refused a value.\n");
+  app.footer(
+      "Effects:\n" + EffectList() + "\nColours: " + ColourList() + "\n\n" +
+      ExitCodesHelp(
+          {{ExitCode::kDone, "normal end"},
+           {ExitCode::kOutputFailed, "a recording or the dump could not be written"},
+           {ExitCode::kUsage, "bad command line or text, or no window or terminal to show it in"},
+           {ExitCode::kGoneAway, "the terminal or the display went away"},
+           {ExitCode::kBreak, "broken off by the user or by a signal"},
+           {ExitCode::kFatal, "a routine refused a value"}}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "console/cost_model.h"
 #include "fx/effects.h"
 #include "record/recording.h"
-#include "runner/frontend.h"
+#include "runner/frontend_kind.h"
 
 namespace kx::fx {
 

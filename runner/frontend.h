@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "runner/frontend_kind.h"
 #include "runner/teller.h"
 
 namespace kx {
-
-enum class FrontendKind { kAuto, kHeadless, kWindow, kTerminal };
 
 // A live view a run can be shown in.
 struct LiveFrontend {
