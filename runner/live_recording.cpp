@@ -6,17 +6,14 @@ namespace kx {
 
 LiveRecording::LiveRecording(const RecordOptions& record, LiveView& view) {
   if (record.files.empty()) return;
-  recording_.emplace(record);
-  view.SetFrameObserver([this](const Console& con) {
-    recording_->Observe(con);
-    if (recording_->failed()) throw StopRun{ExitCode::kOutputFailed, recording_->error()};
-  });
+  recorder_.emplace(record);
+  view.SetFrameObserver(recorder_->Observer());
 }
 
 void LiveRecording::Finish(Console& con, RunEnd& end) {
-  if (!recording_) return;
+  if (!recorder_) return;
   std::string error;
-  if (recording_->Finish(con, &error)) return;
+  if (recorder_->Finish(con, &error)) return;
   end.code = ExitCode::kOutputFailed;
   end.message = error;
 }

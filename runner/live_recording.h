@@ -6,7 +6,7 @@
 #include <string>
 
 #include "live/live_view.h"
-#include "record/recording.h"
+#include "record/recorder.h"
 #include "runner/teller.h"
 
 namespace kx {
@@ -24,7 +24,7 @@ class LiveRecording {
   void Finish(Console& con, RunEnd& end);
 
  private:
-  std::optional<Recording> recording_;
+  std::optional<Recorder> recorder_;
 };
 
 }  // namespace kx
