@@ -9,8 +9,10 @@
 #include <CLI/CLI.hpp>
 
 #include "app/session.h"
+#include "console/exit_code.h"
 #include "console/keys.h"
 #include "console/shown_text.h"
+#include "runner/exit_codes_help.h"
 
 namespace kx {
 
@@ -189,13 +191,14 @@ std::string HelpFooter() {
                                      "KEY@=SECONDS: pressed at that moment since the start of "
                                      "the run; KEY@+SECONDS: that long after the key before.",
                                  78);
-  const std::string codes =
-      "Exit codes: 0 normal end;\n"
-      "1 a recording, a dump or the trace could not be written;\n"
-      "2 bad command line or key script, or no window or terminal to show it in;\n"
-      "3 a headless run waits for a key with none left; 129 the terminal or the\n"
-      "display went away; 130 broken off by the user; 255 after the fatal\n"
-      "error report.\n";
+  const std::string codes = ExitCodesHelp(
+      {{ExitCode::kDone, "normal end"},
+       {ExitCode::kOutputFailed, "a recording, a dump or the trace could not be written"},
+       {ExitCode::kUsage, "bad command line or key script, or no window or terminal to show it in"},
+       {ExitCode::kIdleStop, "a headless run waits for a key with none left"},
+       {ExitCode::kGoneAway, "the terminal or the display went away"},
+       {ExitCode::kBreak, "broken off by the user"},
+       {ExitCode::kFatal, "after the fatal error report"}});
   return keys + "\n" + names + "\n" + codes;
 }
 
@@ -256,11 +259,11 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code
     return std::nullopt;
   } catch (const CLI::Error& e) {
     SayUsageError(e.what());
-    *exit_code = 2;
+    *exit_code = ExitCode::kUsage;
     return std::nullopt;
   } catch (const UsageError& e) {
     SayUsageError(e.what());
-    *exit_code = 2;
+    *exit_code = ExitCode::kUsage;
     return std::nullopt;
   }
   return options;

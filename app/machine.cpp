@@ -1,10 +1,12 @@
 #include "app/machine.h"
 
-#include <ctime>
 #include <filesystem>
 
-#include "console/shown_text.h"
+#include "console/exit_code.h"
 #include "console/font_file.h"
+#include "console/shown_text.h"
+#include "demo/demo.h"
+#include "runner/time_of_day.h"
 
 namespace kx {
 
@@ -12,13 +14,6 @@ namespace {
 
 // Long enough for a font file's whole path and what to install.
 constexpr std::size_t kShownFontError = 400;
-
-double LocalTimeOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-}
 
 }  // namespace
 
@@ -77,14 +72,38 @@ bool OpenMachine(const RunOptions& options, Machine& machine, std::string* error
 int FinishOutputs(Session& session, Machine& machine, int code, std::vector<std::string>& notices) {
   std::string error;
   // After a failed write the run ended at once: no final dump is attempted.
-  bool written = code == kOutputFailed || session.Finish(*machine.con, &error);
+  bool written = code == ExitCode::kOutputFailed || session.Finish(*machine.con, &error);
   if (!written) notices.push_back(error);
   if (machine.trace && !machine.trace->Close(&error)) {
     written = false;
     notices.push_back(error);
   }
   // A normal end and a script that ran out are the ends a caller takes for success.
-  return !written && (code == 0 || code == 3) ? kOutputFailed : code;
+  return !written && (code == ExitCode::kDone || code == ExitCode::kIdleStop)
+             ? ExitCode::kOutputFailed
+             : code;
+}
+
+void RunOnMachine(Machine& machine, Session& session, FrameLoop& frames, bool loop, RunEnd& end) {
+  Console& con = *machine.con;
+  con.SetHost(&session);
+  frames.Run([&](Console& running) {
+    do {
+      end.code = RunDemonstration(running, &end.message, &session);
+    } while (loop && end.code == ExitCode::kDone);
+  });
+  con.SetHost(nullptr);
+  const int ended = FinishOutputs(session, machine, end.code, end.notices);
+  if (ended != end.code) end.message.clear();  // the failed output's reason says it all
+  if (ended == ExitCode::kFatal && !end.message.empty()) {
+    end.message += " (scene " + std::to_string(session.scene()) + ")";
+  }
+  end.code = ended;
+}
+
+const Teller& Tell() {
+  static const Teller tell("kelvorantix-demo");
+  return tell;
 }
 
 }  // namespace kx

@@ -1,6 +1,5 @@
 #include "app/recording_host.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,7 @@ class RecordingSession : public Session {
   void Record(const Console& con) {
     if (!live()) return;
     recording_.Frame(con);
-    if (recording_.failed()) throw StopRun{1, recording_.error()};
+    if (recording_.failed()) throw StopRun{ExitCode::kOutputFailed, recording_.error()};
     progress_.Update(scene(), SceneTitle(scene()), con.seconds() - scene_start_,
                      recording_.seconds());
   }
@@ -53,59 +52,27 @@ int RunHeadlessRecording(const RunOptions& options) {
   Machine machine;
   std::string error;
   if (!OpenMachine(options, machine, &error)) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
-    return 2;
+    Tell()(error);
+    return ExitCode::kUsage;
   }
   Console& con = *machine.con;
   const StopSignals stop_signals;
   Recording recording(options.record);
-  int code = 0;
-  int ended = 0;
-  int scene = 0;
-  std::string message;
-  std::vector<std::string> notices;
+  RunEnd end;
   {
     // Ctrl+C and SIGTERM end the run at a frame; the recordings are finished after it.
     RecordingSession host(options, recording);
     FrameLoop frames(con);
     frames.SetFrameObserver([&host](const Console& shown) { host.Record(shown); });
-    con.SetHost(&host);
     host.Begin(con);
-    frames.Run([&](Console& running) { code = RunDemonstration(running, &message, &host); });
-    con.SetHost(nullptr);
-    scene = host.scene();
-    ended = FinishOutputs(host, machine, code, notices);
+    RunOnMachine(machine, host, frames, false, end);
   }
   if (!recording.Finish(con, &error)) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", error.c_str());
-    return 1;
+    end.code = ExitCode::kOutputFailed;
+    end.message = error;
   }
-  if ((ended == 3 || code == kOutputFailed) && !message.empty())
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", message.c_str());
-  for (const std::string& notice : notices) {
-    std::fprintf(stderr, "kelvorantix-demo: %s\n", notice.c_str());
-  }
-  if (code == 255 && !message.empty()) {
-    std::fprintf(stderr, "kelvorantix-demo: %s (scene %d)\n", message.c_str(), scene);
-  }
-  return ended;
-}
-
-LiveRecording::LiveRecording(const RunOptions& options, LiveView& view) {
-  if (options.record.files.empty()) return;
-  recording_.emplace(options.record);
-  view.SetFrameObserver([this](const Console& con) {
-    recording_->Observe(con);
-    if (recording_->failed()) throw StopRun{1, recording_->error()};
-  });
-}
-
-int LiveRecording::Finish(Console& con, int code, std::string* message) {
-  if (!recording_) return code;
-  std::string error;
-  if (recording_->Finish(con, &error)) return code;
-  *message = error;
-  return 1;
+  Tell().End(end, false);
+  return end.code;
 }
 
 }  // namespace kx

@@ -65,7 +65,7 @@ void Session::OnIdlePoll(Console& con, bool polling) {
     return;
   }
   if (view_ == nullptr && feeder_.empty() && feeder_.IdleFor(con.now()) >= kIdleStopUnits) {
-    throw StopRun{3, "waited 60 s for a key with none left in the key script (scene " +
+    throw StopRun{ExitCode::kIdleStop, "waited 60 s for a key with none left in the key script (scene " +
                          std::to_string(scene_) + ")"};
   }
 }
@@ -88,7 +88,7 @@ void Session::Deliver(Console& con, const ScriptKey& key) {
     std::string error;
     if (!WriteDump(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name, scene_,
                    options_.dump_look, &error))
-      throw StopRun{kOutputFailed, error};
+      throw StopRun{ExitCode::kOutputFailed, error};
   }
   con.PressKey(key.key);
 }

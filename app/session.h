@@ -17,13 +17,9 @@
 #include "demo/scene_watcher.h"
 #include "live/live_view.h"
 #include "record/recording.h"
+#include "runner/frontend_kind.h"
 
 namespace kx {
-
-enum class FrontendKind { kAuto, kHeadless, kWindow, kTerminal };
-
-// The exit code of a run whose dumps or trace could not be written.
-inline constexpr int kOutputFailed = 1;
 
 struct RunOptions {
   FrontendKind frontend = FrontendKind::kAuto;

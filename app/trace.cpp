@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/session.h"
+#include "console/exit_code.h"
 #include "console/shown_text.h"
 
 namespace kx {
@@ -147,7 +148,7 @@ void TraceWriter::Failed() {
   const int reason = errno;
   failed_ = true;
   CloseFile();
-  throw StopRun{kOutputFailed,
+  throw StopRun{ExitCode::kOutputFailed,
                 "cannot write trace file '" + ShownText(path_) + "': " + std::strerror(reason)};
 }
 

@@ -74,8 +74,8 @@ class Host {
   virtual int64_t IdleQuietUntil(const Console& con);
 };
 
-// Thrown by a host to end the run at once with an exit code (130 for a break, 3 for a
-// headless run that waits with no key left). A std::exception, so that a program's own
+// Thrown by a host to end the run at once with an exit code (exit_code.h: kBreak for a break,
+// kIdleStop for a headless run that waits with no key left). A std::exception, so that a program's own
 // catch of those also sees a break; what() is the message, which may be empty.
 class StopRun : public std::exception {
  public:

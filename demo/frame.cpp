@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "console/exit_code.h"
 #include "demo/demo.h"
 
 namespace kx {
@@ -106,10 +107,10 @@ int RunToExitCode(Console& con, const std::function<void()>& program, std::strin
       ShowFatalReport(con, error, demo != nullptr ? demo->scene() : 0);
     } catch (const StopRun& stop) {
       // With no key left for the report, the run still ends as a fatal error.
-      if (stop.exit_code != 3) return stop.exit_code;
+      if (stop.exit_code != ExitCode::kIdleStop) return stop.exit_code;
     } catch (const FatalError&) {
     }
-    return 255;
+    return ExitCode::kFatal;
   } catch (const StopRun& stop) {
     if (message != nullptr) *message = stop.message;
     return stop.exit_code;

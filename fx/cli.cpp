@@ -10,10 +10,12 @@
 
 #include "console/closest_name.h"
 #include "console/console.h"
+#include "console/exit_code.h"
 #include "console/shown_text.h"
 #include "fx/options.h"
 #include "fx/say.h"
 #include "fx/text.h"
+#include "runner/exit_codes_help.h"
 
 namespace kx::fx {
 
@@ -92,10 +94,10 @@ const Effect& ChooseEffect(Raw& raw) {
   std::vector<std::string> names;
   for (const Effect& known : Effects()) names.emplace_back(known.name);
   const std::string closest = ClosestName(name, names);
-  throw UsageError("unknown effect '" + ShownText(name) + "' (" +
-                   (closest.empty() ? "kelvorantix-fx --list shows them"
-                                    : "did you mean " + closest + "?") +
-                   ")");
+  throw UsageError(
+      "unknown effect '" + ShownText(name) + "' (" +
+      (closest.empty() ? "kelvorantix-fx --list shows them" : "did you mean " + closest + "?") +
+      ")");
 }
 
 std::string GatherText(const Raw& raw, std::istream& input, bool input_is_terminal) {
@@ -109,11 +111,11 @@ std::string GatherText(const Raw& raw, std::istream& input, bool input_is_termin
   return ReadInput(input);
 }
 
-Frontend FrontendFrom(const std::string& name) {
-  if (name == "terminal") return Frontend::kTerminal;
-  if (name == "window") return Frontend::kWindow;
-  if (name == "headless") return Frontend::kHeadless;
-  return Frontend::kAuto;
+FrontendKind FrontendFrom(const std::string& name) {
+  if (name == "terminal") return FrontendKind::kTerminal;
+  if (name == "window") return FrontendKind::kWindow;
+  if (name == "headless") return FrontendKind::kHeadless;
+  return FrontendKind::kAuto;
 }
 
 Options Finish(Raw& raw, std::istream& input, bool input_is_terminal) {
@@ -160,8 +162,8 @@ void CheckRecording(const Raw& raw, Options& options) {
   if (options.record.files.empty()) return;
   if (options.loop) throw UsageError("--loop cannot be used with --record: a recording ends");
   // Unless a view is asked for, a recording plays headless, as fast as the machine goes.
-  if (options.frontend == Frontend::kAuto && !options.inline_rows) {
-    options.frontend = Frontend::kHeadless;
+  if (options.frontend == FrontendKind::kAuto && !options.inline_rows) {
+    options.frontend = FrontendKind::kHeadless;
   }
   options.record.title = std::string("kelvorantix-fx ") + options.effect->name;
   std::string error;
@@ -222,13 +224,15 @@ void Describe(CLI::App& app, Raw& raw, Options& options) {
       ->type_name("FILE")
       ->allow_extra_args(false);
   app.add_option("--record-size", raw.record_size, "Size of recorded pictures, WxH (640x480)");
-  app.footer("Effects:\n" + EffectList() + "\nColours: " + ColourList() +
-             "\n\n"
-             "Exit codes: 0 normal end;\n"
-             "1 a recording or the dump could not be written;\n"
-             "2 bad command line or text, or no window or terminal to show it in;\n"
-             "129 the terminal or the display went away; 130 broken off by the user\n"
-             "or by a signal; 255 a routine refused a value.\n");
+  app.footer(
+      "Effects:\n" + EffectList() + "\nColours: " + ColourList() + "\n\n" +
+      ExitCodesHelp(
+          {{ExitCode::kDone, "normal end"},
+           {ExitCode::kOutputFailed, "a recording or the dump could not be written"},
+           {ExitCode::kUsage, "bad command line or text, or no window or terminal to show it in"},
+           {ExitCode::kGoneAway, "the terminal or the display went away"},
+           {ExitCode::kBreak, "broken off by the user or by a signal"},
+           {ExitCode::kFatal, "a routine refused a value"}}));
 }
 
 }  // namespace
@@ -252,7 +256,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
     app.parse(argc, argv);
     if (raw.list) {
       std::fputs(EffectList().c_str(), stdout);
-      *exit_code = 0;
+      *exit_code = ExitCode::kDone;
       return std::nullopt;
     }
     Options parsed = Finish(raw, input, isatty(STDIN_FILENO) == 1);
@@ -267,7 +271,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
                                             : Options::Colour::kAuto;
     parsed.dump_dir = options.dump_dir;
     parsed.record.files = options.record.files;
-    if (parsed.loop && parsed.frontend == Frontend::kHeadless) {
+    if (parsed.loop && parsed.frontend == FrontendKind::kHeadless) {
       throw UsageError("--loop needs a terminal or a window to watch it in");
     }
     CheckRecording(raw, parsed);
@@ -275,8 +279,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
       throw UsageError(std::string("--inline: ") + parsed.effect->name +
                        " is drawn in graphics and needs the whole screen");
     }
-    if (parsed.inline_rows && parsed.frontend != Frontend::kAuto &&
-        parsed.frontend != Frontend::kTerminal) {
+    if (parsed.inline_rows && parsed.frontend != FrontendKind::kAuto &&
+        parsed.frontend != FrontendKind::kTerminal) {
       throw UsageError("--inline plays in the terminal, not with --frontend " + raw.frontend);
     }
     return parsed;
@@ -284,10 +288,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::istream& inp
     *exit_code = app.exit(e);
   } catch (const CLI::ParseError& e) {  // its messages quote the command line
     Say(ShownText(e.what(), 200));
-    *exit_code = 2;
+    *exit_code = ExitCode::kUsage;
   } catch (const UsageError& e) {
     Say(e.what());
-    *exit_code = 2;
+    *exit_code = ExitCode::kUsage;
   }
   return std::nullopt;
 }

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 #include <memory>
 
+#include "console/exit_code.h"
 #include "fx/options.h"
 #include "fx/player.h"
 #include "fx/printed_screen.h"
@@ -17,23 +17,21 @@
 #include "live/frame_loop.h"
 #include "live/stop_signals.h"
 #include "record/recording.h"
+#include "runner/frontend.h"
+#include "runner/live_recording.h"
+#include "runner/time_of_day.h"
 #include "terminal/view.h"
 #include "window/view.h"
 
 namespace {
 
-using kx::fx::Frontend;
+using kx::ExitCode;
+using kx::FrontendKind;
+using kx::RunEnd;
 using kx::fx::HoldDefault;
 using kx::fx::Options;
 using kx::fx::Say;
-
-// Seconds since midnight, local time.
-double LocalTimeOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-}
+using kx::fx::Tell;
 
 // With no keyboard, an effect that runs until a key gets one key once it has looked for one
 // `polls` times; nothing else is ever pressed.
@@ -49,72 +47,53 @@ class HeadlessHost : public kx::Host {
   int polls_left_;
 };
 
-// Plays the effect through the frame loop, behind the host if any; the exit code.
-int Play(kx::Console& con, const Options& options, kx::FrameLoop& frames, kx::Host* host,
-         HoldDefault hold) {
+// Plays the effect through the frame loop, behind the host if any: how it ended.
+RunEnd Play(kx::Console& con, const Options& options, kx::FrameLoop& frames, kx::Host* host,
+            HoldDefault hold) {
   con.SetHost(host);
-  int code = 0;
+  RunEnd end;
   try {
     frames.Run([&](kx::Console& running) { kx::fx::PlayEffect(running, options, hold); });
   } catch (const kx::FatalError& e) {
-    Say(e.what());
-    code = 255;
+    end.code = ExitCode::kFatal;
+    end.message = e.what();
   } catch (const kx::StopRun& stop) {
-    if (!stop.message.empty()) Say(stop.message);
-    code = stop.exit_code;
+    end.code = stop.exit_code;
+    end.message = stop.message;
   }
   con.SetHost(nullptr);
-  return code;
+  return end;
+}
+
+// Tells how the run ended; its exit code.
+int Told(const RunEnd& end) {
+  Tell().End(end, true);
+  return end.code;
 }
 
 int PlayHeadless(kx::Console& con, const Options& options) {
   const int polls = options.effect->watch_polls(options.stage);
   HeadlessHost host(polls);
   kx::FrameLoop frames(con);
-  if (options.record.files.empty()) return Play(con, options, frames, &host, {.seconds = 0.0});
+  if (options.record.files.empty())
+    return Told(Play(con, options, frames, &host, {.seconds = 0.0}));
   // A recording keeps the final screen a moment, so that its last sound ends and a viewer
   // sees where the effect came to.
   constexpr double kRecordedHold = 1.5;
   kx::Recording recording(options.record);
   frames.SetFrameObserver([&recording](const kx::Console& shown) {
     recording.Frame(shown);
-    if (recording.failed()) throw kx::StopRun{1, recording.error()};
+    if (recording.failed()) throw kx::StopRun{ExitCode::kOutputFailed, recording.error()};
   });
   recording.Start(con);
-  const int code = Play(con, options, frames, &host, {.seconds = kRecordedHold});
-  const bool told = recording.failed();  // the run ended with its reason
+  RunEnd end = Play(con, options, frames, &host, {.seconds = kRecordedHold});
   std::string error;
   if (!recording.Finish(con, &error)) {
-    if (!told) Say(error);
-    return 1;
+    end.code = ExitCode::kOutputFailed;
+    end.message = error;
   }
-  return code;
+  return Told(end);
 }
-
-// The recordings of a live run take each frame as the view shows it.
-class LiveRecording {
- public:
-  LiveRecording(const Options& options, kx::LiveView& view) {
-    if (options.record.files.empty()) return;
-    recording_.emplace(options.record);
-    view.SetFrameObserver([this](const kx::Console& con) {
-      recording_->Observe(con);
-      if (recording_->failed()) throw kx::StopRun{1, recording_->error()};
-    });
-  }
-  // The run's exit code, or 1 when a file could not be written.
-  int Finish(kx::Console& con, int code) {
-    if (!recording_) return code;
-    const bool told = recording_->failed();  // the run ended with its reason
-    std::string error;
-    if (recording_->Finish(con, &error)) return code;
-    if (!told) Say(error);
-    return 1;
-  }
-
- private:
-  std::optional<kx::Recording> recording_;
-};
 
 // The exit code, or nullopt with the reason when no window can be opened.
 std::optional<int> PlayInWindow(kx::Console& con, const Options& options, std::string* error) {
@@ -124,8 +103,10 @@ std::optional<int> PlayInWindow(kx::Console& con, const Options& options, std::s
   if (!view) return std::nullopt;
   if (!view->sound_notice().empty()) Say(view->sound_notice());
   kx::FrameLoop frames(con, view.get());
-  LiveRecording recording(options, frames);
-  return recording.Finish(con, Play(con, options, frames, nullptr, {}));
+  kx::LiveRecording recording(options.record, frames);
+  RunEnd end = Play(con, options, frames, nullptr, {});
+  recording.Finish(con, end);
+  return Told(end);
 }
 
 // The text may have come through standard input; the keys then come from the terminal
@@ -161,57 +142,40 @@ std::optional<int> PlayInTerminal(kx::Console& con, const Options& options, std:
     view_options.inline_first = rows.first;
     view_options.inline_rows = rows.last - rows.first + 1;
     if (const auto refusal = InlineRefusal(options, view_options.inline_rows)) {
-      *error = *refusal;
-      return 2;
+      Say(*refusal);
+      return ExitCode::kUsage;
     }
     hold.seconds = 0.0;
   }
   auto view = kx::TerminalView::Open(view_options, error);
   if (!view) return std::nullopt;
   kx::FrameLoop frames(con, view.get());
-  LiveRecording recording(options, frames);
-  const int code = recording.Finish(con, Play(con, options, frames, nullptr, hold));
-  const std::vector<std::string> notices = view->notices();
+  kx::LiveRecording recording(options.record, frames);
+  RunEnd end = Play(con, options, frames, nullptr, hold);
+  recording.Finish(con, end);
+  end.notices = view->notices();
   view.reset();  // the terminal back as it was, before anything is told
-  for (const std::string& notice : notices) Say(notice);
-  return code;
+  return Told(end);
 }
 
+// In auto a pipe or a file takes the final screen as text, so the effect plays unseen; with
+// --inline it plays in the terminal or not at all.
 int PlayOn(kx::Console& con, const Options& options) {
-  std::string error;
-  switch (options.frontend) {
-    case Frontend::kHeadless:
-      return PlayHeadless(con, options);
-    case Frontend::kWindow:
-      if (const auto code = PlayInWindow(con, options, &error)) return *code;
-      Say(error);
-      return 2;
-    case Frontend::kTerminal:
-      if (const auto code = PlayInTerminal(con, options, &error)) {
-        if (*code == 2 && !error.empty()) Say(error);
-        return *code;
-      }
-      Say(error);
-      return 2;
-    case Frontend::kAuto:
-      break;
-  }
-  // A pipe or a file takes the final screen as text, so the effect plays unseen.
-  if (!options.inline_rows && ::isatty(STDOUT_FILENO) != 1) return PlayHeadless(con, options);
-  if (options.inline_rows || kx::TerminalAvailable()) {
-    if (const auto code = PlayInTerminal(con, options, &error)) {
-      if (*code == 2 && !error.empty()) Say(error);
-      return *code;
-    }
-    if (options.inline_rows) {
-      Say(error);
-      return 2;
-    }
-  }
-  if (kx::WindowAvailable()) {
-    if (const auto code = PlayInWindow(con, options, &error)) return *code;
-  }
-  return PlayHeadless(con, options);
+  const bool shown = options.inline_rows || ::isatty(STDOUT_FILENO) == 1;
+  const FrontendKind asked = options.frontend == FrontendKind::kAuto && options.inline_rows
+                                 ? FrontendKind::kTerminal
+                                 : options.frontend;
+  const auto headless = [&] { return PlayHeadless(con, options); };
+  const kx::Frontends frontends{
+      .live = {{.kind = FrontendKind::kTerminal,
+                .available = [shown] { return shown && kx::TerminalAvailable(); },
+                .play = [&](std::string* why) { return PlayInTerminal(con, options, why); }},
+               {.kind = FrontendKind::kWindow,
+                .available = [shown] { return shown && kx::WindowAvailable(); },
+                .play = [&](std::string* why) { return PlayInWindow(con, options, why); }}},
+      .headless = headless,
+      .fallback = headless};
+  return kx::RunOnFrontend(asked, frontends, Tell());
 }
 
 // The final screen as text on standard output when that is a pipe or a file, as a banner
@@ -225,9 +189,9 @@ int PrintFinalScreen(kx::Console& con, const Options& options) {
                                   .own_fore = options.own_fore});
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     Say(std::string("cannot write the screen to standard output: ") + std::strerror(errno));
-    return 1;
+    return ExitCode::kOutputFailed;
   }
-  return 0;
+  return ExitCode::kDone;
 }
 
 }  // namespace
@@ -239,7 +203,7 @@ int main(int argc, char** argv) {
   // Held over the whole run, so a stop signal while the dump is written cannot cut it short.
   const kx::StopSignals stop_signals;
   kx::Console con(
-      {.start_clock = LocalTimeOfDay(), .speed = options->speed, .control_codes = false});
+      {.start_clock = kx::LocalTimeOfDay(), .speed = options->speed, .control_codes = false});
   KeysFromTheTerminal();
   // A text-mode effect on the terminal or headless needs no font; pictures and the graphics
   // effects need the console's. A missing font file ends the run with one line, and when
@@ -254,14 +218,15 @@ int main(int argc, char** argv) {
       std::string error;
       if (!kx::fx::WriteFinalDump(con, options->dump_dir, &error)) {
         Say(error);
-        return code == 0 ? 1 : code;
+        return code == ExitCode::kDone ? ExitCode::kOutputFailed : code;
       }
     }
   } catch (const kx::FontFileError& e) {
     Say(e.what());
-    return 2;
+    return ExitCode::kUsage;
   }
-  if (code == 0 && ::isatty(STDOUT_FILENO) != 1 && options->colour != Options::Colour::kNever) {
+  if (code == ExitCode::kDone && ::isatty(STDOUT_FILENO) != 1 &&
+      options->colour != Options::Colour::kNever) {
     code = PrintFinalScreen(con, *options);
   }
   return code;

@@ -8,16 +8,15 @@
 #include "console/cost_model.h"
 #include "fx/effects.h"
 #include "record/recording.h"
+#include "runner/frontend_kind.h"
 
 namespace kx::fx {
-
-enum class Frontend { kAuto, kTerminal, kWindow, kHeadless };
 
 struct Options {
   const Effect* effect = nullptr;
   Stage stage;
   Speed speed;
-  Frontend frontend = Frontend::kAuto;
+  FrontendKind frontend = FrontendKind::kAuto;
   bool loop = false;
   std::optional<double> hold;  // seconds; nullopt: the front end's default
   bool mute = false;

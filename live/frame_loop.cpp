@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "console/exit_code.h"
 #include "live/screenshot.h"
 #include "live/stop_signals.h"
 #include "sound/speaker_output.h"
@@ -111,7 +112,7 @@ void FrameLoop::TakeInput(int timeout_ms) {
 }
 
 void FrameLoop::Handle(const ViewInput& input, bool& drop_keys) {
-  if (input.kind == ViewInput::Kind::kStop) throw StopRun{130, input.why};
+  if (input.kind == ViewInput::Kind::kStop) throw StopRun{ExitCode::kBreak, input.why};
   if (drop_keys || fast_forward_) return;  // a hidden run takes no keys: they would act unseen
   switch (input.kind) {
     case ViewInput::Kind::kKey:

@@ -51,7 +51,7 @@ class FrameView {
 
   // Input and sleep: waits up to timeout_ms (0: not at all) for the user to do something
   // and adds what came, in order, to inputs. A view whose terminal or display has gone away
-  // throws StopRun (kGoneAwayCode).
+  // throws StopRun (ExitCode::kGoneAway).
   virtual void Wait(int timeout_ms, std::vector<ViewInput>& inputs) = 0;
   // Drawing: shows the machine's screen as it is now, everything anew when afresh (the
   // frames before went unseen). False when the view cannot show the screen (a terminal too

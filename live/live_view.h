@@ -8,12 +8,9 @@
 #include <string>
 
 #include "../console/console.h"
+#include "../console/exit_code.h"
 
 namespace kx {
-
-// The exit code (StopRun's) of a run whose terminal or display went away under it, as after
-// a hang-up.
-constexpr int kGoneAwayCode = 129;
 
 class LiveView : public Host {
  public:

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "console/console.h"
+#include "console/exit_code.h"
 
 namespace kx {
 
@@ -82,7 +83,7 @@ std::string StopSignals::Describe(int signal) {
 
 void StopIfSignalled() {
   if (const int signal = StopSignals::Requested()) {
-    throw StopRun{130, StopSignals::Describe(signal)};
+    throw StopRun{ExitCode::kBreak, StopSignals::Describe(signal)};
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "console/exit_code.h"
+
 namespace kx {
 
 Recorder::Recorder(RecordOptions options) {
@@ -31,7 +33,7 @@ std::function<void(const Console&)> Recorder::Observer() {
   return [this](const Console& con) {
     if (failed()) return;
     recording_->Observe(con);
-    if (recording_->failed()) throw StopRun{1, recording_->error()};
+    if (recording_->failed()) throw StopRun{ExitCode::kOutputFailed, recording_->error()};
   };
 }
 

@@ -325,7 +325,7 @@ void TerminalView::Wait(int timeout_ms, std::vector<ViewInput>& inputs) {
   std::string bytes;
   impl_->tty.Read(timeout_ms, bytes);
   impl_->decoder.Feed(bytes, MonotonicMs(), read);
-  if (impl_->tty.hung_up()) throw StopRun{kGoneAwayCode, "the terminal has gone away"};
+  if (impl_->tty.hung_up()) throw StopRun{ExitCode::kGoneAway, "the terminal has gone away"};
   for (const TermInput& input : read) AddInput(input, inputs);
 }
 

@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "console/change_reader.h"
 #include "console/cost_model.h"
+#include "console/exit_code.h"
 #include "console/keys.h"
 #include "console/shown_text.h"
 #include "demo/demo.h"
@@ -257,7 +258,7 @@ int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!ReadOption(argv[i], options, &error)) {
       kx_page_refuse(error.c_str());
-      return 2;
+      return ExitCode::kUsage;
     }
   }
   ConsoleOptions console;
@@ -274,7 +275,7 @@ int Run(int argc, char** argv) {
     std::string message;
     do {
       code = RunDemonstration(con, &message, &session);
-    } while (options.loop && code == 0);
+    } while (options.loop && code == ExitCode::kDone);
     con.SetHost(nullptr);
     kx_page_ended(code, message.c_str());
   }

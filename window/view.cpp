@@ -255,7 +255,7 @@ void WindowView::Impl::Wait(int timeout_ms, std::vector<ViewInput>& inputs) {
 // A display that has gone away takes the window and the keyboard with it: nothing more can
 // be shown or typed.
 void WindowView::Impl::CheckDisplay() const {
-  if (watch_.lost()) throw StopRun{kGoneAwayCode, "the display closed"};
+  if (watch_.lost()) throw StopRun{ExitCode::kGoneAway, "the display closed"};
 }
 
 void WindowView::Impl::HandleEvent(const SDL_Event& event, std::vector<ViewInput>& inputs) {

@@ -10,7 +10,7 @@
 // Ctrl+Break and closing the window end the run (StopRun, exit code 130), as SIGINT,
 // SIGTERM, SIGHUP and SIGQUIT do at the next frame; Ctrl+F5 saves a screenshot in the
 // current folder; F11 and Alt+Enter switch to and from fullscreen. When the display goes
-// away (its X server ends) the run ends at the next frame with StopRun kGoneAwayCode (129)
+// away (its X server ends) the run ends at the next frame with StopRun ExitCode::kGoneAway
 // "the display closed". Destroying the view closes the window and the sound device.
 #pragma once
 
