@@ -141,6 +141,11 @@ std::optional<int> PlayInTerminal(kx::Console& con, const Options& options, std:
     const kx::fx::RowSpan rows = *options.effect->rows(options.stage);
     view_options.inline_first = rows.first;
     view_options.inline_rows = rows.last - rows.first + 1;
+    // The rows sit in the terminal's own width and colours, as the shell's own text does,
+    // unless the user gave colours of their own.
+    view_options.inline_centred = true;
+    if (!options.own_back) view_options.inline_ground = options.effect->ground(options.stage);
+    view_options.inline_keep_fore = options.own_fore;
     if (const auto refusal = InlineRefusal(options, view_options.inline_rows)) {
       Say(*refusal);
       return ExitCode::kUsage;

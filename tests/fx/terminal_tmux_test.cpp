@@ -25,9 +25,10 @@ using test::WaitFor;
 // A tmux server of its own running one interactive shell in a pane of 80 columns.
 class ShellPane {
  public:
-  ShellPane(const std::string& name, int rows)
+  ShellPane(const std::string& name, int rows, int columns = 80)
       : socket_("kx-fx-" + name + "-" + std::to_string(::getpid())) {
-    Command("new-session -d -x 80 -y " + std::to_string(rows) + " -s kx " +
+    Command("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+            " -s kx " +
             ShellQuote("env PS1='$ ' TERM=xterm-256color bash --norc --noprofile -i"));
     Command("set-option -g status off");
   }
@@ -147,6 +148,50 @@ TEST_P(FxInline, LeavesTheFinalFrameAboveThePrompt) {
   EXPECT_NE(lines[done - GetParam().above].find(GetParam().last_row), std::string::npos)
       << pane.Text();
 }
+
+struct WidthCase {
+  int columns;
+  const char* options;
+  int shift;          // how far right of an 80-column terminal's place the text sits
+  bool own_colours;   // the row in the terminal's own colours: no colour sequence in it
+};
+
+void PrintTo(const WidthCase& c, std::ostream* out) {
+  *out << c.columns << " columns" << c.options;
+}
+
+class FxInlineWidth : public ::testing::TestWithParam<WidthCase> {};
+
+// Inline rows sit in the middle of a wide terminal and, unless colours are asked for, in the
+// terminal's own colours: no band of the machine's black on a light theme.
+TEST_P(FxInlineWidth, RowsSitInTheTerminalsWidthAndColours) {
+  const WidthCase& c = GetParam();
+  ShellPane pane("width-" + std::to_string(c.columns), 10, c.columns);
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find('$') != std::string::npos; }, 30));
+  pane.Type(Fx() + " center --inline --mute" + c.options + " Hello; echo \"fin\"\"ished $?\"");
+  ASSERT_TRUE(WaitFor([&] { return pane.Text().find("finished 0") != std::string::npos; }))
+      << pane.Text();
+  const auto lines = PaneLines(pane.Text());
+  // The effect's row, below the typed command that holds the text too.
+  std::size_t row = std::string::npos;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("Hello") != std::string::npos && lines[i].find(';') == std::string::npos) {
+      row = i;
+    }
+  }
+  ASSERT_NE(row, std::string::npos) << pane.Text();
+  // The console centres "Hello" in its 80 columns from column 38 (1-based).
+  EXPECT_EQ(lines[row].find("Hello"), static_cast<std::size_t>(37 + c.shift)) << lines[row];
+  const auto coloured = PaneLines(pane.Command("capture-pane -e -p -t kx"));
+  ASSERT_GT(coloured.size(), row);
+  EXPECT_EQ(coloured[row].find('\x1b') == std::string::npos, c.own_colours) << coloured[row];
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, FxInlineWidth,
+                         ::testing::Values(WidthCase{80, "", 0, true},
+                                           WidthCase{132, "", 26, true},
+                                           WidthCase{101, "", 10, true},
+                                           WidthCase{132, " --back 1", 26, false}));
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, FxInline,
