@@ -28,8 +28,8 @@
 extern "C" {
 // Waits for the next animation frame and returns its time in milliseconds; the time comes
 // back negative when emulated time must start afresh from it (after a pause or a hidden tab).
-// A wake_ms above 0 (on the frames' clock) lets the page sleep until shortly before it,
-// unless a key comes first.
+// A wake_ms above 0 (on the frames' clock) lets the page sleep until then with no animation
+// frames, unless a key comes first; the time that comes back is then the timer's.
 double kx_page_next_frame(double wake_ms);
 // Lets the browser run its events while unseen scenes run through.
 void kx_page_yield();
