@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web page and measures its budgets in headless Chromium (bench/web.mjs): the
-# site's size gzipped and not, its WebAssembly file, the first picture, the work per frame;
-# and what Asyncify costs in speed and size. The README's web figures are these.
+# site's size gzipped and not, its WebAssembly file, the first picture, the work per frame,
+# the share of a core waiting for a key (bench/web_idle.mjs); and what Asyncify costs in speed and size. The README's web figures are these.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/machine.sh
@@ -12,6 +12,8 @@ if [ ! -d web/node_modules/playwright-core ]; then
   (cd web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 timeout 300 node bench/web.mjs build-web/site
+# The page's share of a core on a still screen waiting for a key.
+timeout 300 node bench/web_idle.mjs build-web/site 20
 # Asyncify's cost in speed, on the whole autoplay run headless under Node.
 cmake -S web -B build-web -DKX_BENCH=ON >/dev/null
 cmake --build build-web --target autoplay_bench_plain autoplay_bench_asyncify >/dev/null

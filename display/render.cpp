@@ -114,6 +114,22 @@ Rgb DisplayRgb(int mode, int display_colour) {
   return EgaRgb(display_colour & 63);
 }
 
+RowSpan BlinkingRows(const Console& con) {
+  RowSpan rows;
+  if (con.mode() != 0) return rows;
+  const auto& video = con.video_memory();
+  for (int row = 0; row < con.rows(); ++row) {
+    for (int column = 0; column < con.columns(); ++column) {
+      if ((video[static_cast<std::size_t>((row * con.columns() + column) * 2 + 1)] & 0x80) == 0)
+        continue;
+      if (rows.last < rows.first) rows.first = row;
+      rows.last = row;
+      break;
+    }
+  }
+  return rows;
+}
+
 void RenderScreen(const Console& con, bool blink_visible, Picture& out) {
   if (con.mode() == 0) {
     RenderText(con, blink_visible, out);

@@ -24,6 +24,11 @@ Rgb DisplayRgb(int mode, int display_colour);
 // Renders the whole screen: 640 x 350, or 640 x 200 in mode 8.
 void RenderScreen(const Console& con, bool blink_visible, Picture& out);
 
+// The text rows from the first to the last that hold a cell whose attribute blinks: all the
+// blink phase can change in the picture. None (first > last) in the graphics modes, or with
+// no such cell, and a view need not draw again at a phase turn.
+RowSpan BlinkingRows(const Console& con);
+
 // A rectangle of picture pixels; empty when it has no width or height.
 struct PixelArea {
   int x = 0;

@@ -1,9 +1,12 @@
 // The demonstration in a web page. The program runs as one straight run, as it does
 // natively; each time emulated time has caught up with the browser's clock the page view
 // shows the frame, queues its sound and waits for the next animation frame, which suspends
-// the run (Asyncify) until the browser calls back.
+// the run (Asyncify) until the browser calls back. While the program only waits for a key
+// and the screen stands still, the page sleeps instead until the next moment anything could
+// change (a key, the blink's next phase, a scripted key, the longest sleep's end).
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +29,9 @@
 extern "C" {
 // Waits for the next animation frame and returns its time in milliseconds; the time comes
 // back negative when emulated time must start afresh from it (after a pause or a hidden tab).
-double kx_page_next_frame();
+// A wake_ms above 0 (on the frames' clock) lets the page sleep until then with no animation
+// frames, unless a key comes first; the time that comes back is then the timer's.
+double kx_page_next_frame(double wake_ms);
 // Lets the browser run its events while unseen scenes run through.
 void kx_page_yield();
 // Copies the name of the next key the page took (as key scripts name keys) into name and
@@ -35,7 +40,9 @@ int kx_page_take_key(char* name, int size);
 // Tells the page a scripted key has gone in; returns nonzero when the page has paused there
 // (it does when asked to, so the picture of that moment can be read off the canvas).
 int kx_page_scripted_key(int scene, int keys);
-void kx_page_draw(const uint8_t* rgba, int width, int height);
+// Puts pixel rows top to bottom (not included) of the picture on the canvas; frame is the
+// emulated frame the picture belongs to.
+void kx_page_draw(const uint8_t* rgba, int width, int height, int top, int bottom, int frame);
 void kx_page_title(const char* title);
 // The sound's sample rate, or 0 while the page has no sound.
 int kx_page_sample_rate();
@@ -52,6 +59,11 @@ namespace {
 
 constexpr double kMaxLagSeconds = 0.25;  // behind the browser by more: let the time go
 constexpr double kYieldMs = 50;          // longest stretch without the browser's events
+// A still screen's longest sleep: the run wakes now and then even with nothing to come, so
+// that the frames it goes through on waking stay few.
+constexpr double kLongestSleepSeconds = 1.0;
+// Blinking cells show for 16 frames and hide for 16 (BlinkVisible).
+constexpr int64_t kBlinkFrames = 16;
 
 // The page's view of the run: the canvas, the sound and the browser's frame clock.
 class PageView : public LiveView {
@@ -66,9 +78,14 @@ class PageView : public LiveView {
   void set_scene(int scene) { scene_ = scene; }
   // A scripted key has just gone in and the program has not seen it yet.
   void ScriptedKey(Console& con, int scene);
+  // The program waits for a key and nothing but a key can end the wait before quiet_until
+  // (a scripted key's moment, or never).
+  void NoteKeyWait(const Console& con, int64_t quiet_until);
 
  private:
   void TakeKeys(Console& con);
+  int64_t StillUntil(const Console& con) const;
+  double WallMs(int64_t units) const;
   void Show(Console& con);
   void Sound(Console& con);
   void WaitForBrowser(Console& con);
@@ -93,6 +110,15 @@ class PageView : public LiveView {
   int frames_shown_ = 0;
   int scripted_keys_ = 0;
   int scene_ = 0;
+  // The latest key wait: its moment, the screen's generation then, and its quiet end.
+  int64_t wait_at_ = -1;
+  uint64_t wait_generation_ = 0;
+  int64_t quiet_until_ = 0;
+  // After a sleep the keys wait until the run is a frame short of the browser's present
+  // moment, so that the answer to one begins where it is seen, not in frames that pass
+  // unshown, and is shown at the frame that ends the sleep.
+  int64_t keys_from_ = 0;
+  int64_t slept_frames_ = 0;
 };
 
 // The session tells the view when a scripted key goes in, so that the page can stop at it.
@@ -104,6 +130,16 @@ class PageSession : public Session {
     const std::size_t before = con.keys_waiting();
     Session::OnIdlePoll(con, polling);
     if (live() && con.keys_waiting() > before) view_.ScriptedKey(con, scene());
+    // A wait without a time limit (a wait of 0 seconds) ends only with a key.
+    if (!polling && con.keys_waiting() == before) view_.NoteKeyWait(con, IdleQuietUntil(con));
+  }
+
+  // The console asks this only in a run of polls that found no key with nothing between:
+  // the program waits for a key.
+  int64_t IdleQuietUntil(const Console& con) override {
+    const int64_t until = Session::IdleQuietUntil(con);
+    view_.NoteKeyWait(con, until);
+    return until;
   }
 
  protected:
@@ -130,7 +166,7 @@ void PageView::OnFrame(Console& con) {
     }
     return;
   }
-  TakeKeys(con);
+  if (con.now() >= keys_from_) TakeKeys(con);
   // The next frame would come after the browser's present moment: this one is shown now.
   if (!anchored_ || con.now() + kUnitsPerFrame > due_units_) WaitForBrowser(con);
 }
@@ -141,15 +177,47 @@ void PageView::ScriptedKey(Console& con, int scene) {
   Show(con);
   if (kx_page_scripted_key(scene, scripted_keys_) == 0) return;
   // Paused: the run stays here until the page resumes, and the time starts afresh then.
-  const double ms = kx_page_next_frame();
+  const double ms = kx_page_next_frame(0);
   Anchor(ms < 0 ? -ms : ms, con.now());
   due_units_ = con.now();
+}
+
+void PageView::NoteKeyWait(const Console& con, int64_t quiet_until) {
+  wait_at_ = con.now();
+  wait_generation_ = con.changes().generation();
+  quiet_until_ = quiet_until;
+}
+
+// The moment up to which nothing can change on the screen or in the speaker unless a key
+// comes: the present moment unless the program has waited for a key through the frame just
+// ended with the screen as it stands and no tone left to play.
+int64_t PageView::StillUntil(const Console& con) const {
+  const int64_t now = con.now();
+  if (!anchored_ || wait_at_ < now - kUnitsPerFrame ||
+      con.changes().generation() != wait_generation_) {
+    return now;
+  }
+  if (!con.tones().empty() && con.tones().back().end > now) return now;
+  int64_t until = std::min(quiet_until_, now + UnitsFromSeconds(kLongestSleepSeconds));
+  if (const RowSpan rows = BlinkingRows(con); rows.first <= rows.last) {
+    const int64_t next_phase = (con.frame_count() / kBlinkFrames + 1) * kBlinkFrames;
+    until = std::min(until, next_phase * kUnitsPerFrame);
+  }
+  return std::max(until, now);
+}
+
+// When emulated time `units` is due on the browser's frame clock.
+double PageView::WallMs(int64_t units) const {
+  return anchor_ms_ + static_cast<double>(units - anchor_units_) * 1000.0 / kUnitsPerSecond;
 }
 
 void PageView::TakeKeys(Console& con) {
   char name[16];
   while (kx_page_take_key(name, sizeof name) >= 0) {
-    if (const auto key = KeyFromName(name)) con.PressKey(*key);
+    if (const auto key = KeyFromName(name)) {
+      con.PressKey(*key);
+      wait_at_ = -1;  // the program has yet to see the key: the wait may be over
+    }
   }
 }
 
@@ -166,42 +234,60 @@ void PageView::WaitForBrowser(Console& con) {
   Sound(con);
   if (anchored_) {
     busy_ms_ += emscripten_get_now() - resumed_ms_;
-    ++frames_shown_;
+    // The frames a still screen slept through were shown too: the picture stood for them.
+    frames_shown_ += static_cast<int>(slept_frames_) + 1;
+    slept_frames_ = 0;
     kx_page_report(busy_ms_, frames_shown_, scene_);
   }
+  const int64_t still_until = StillUntil(con);
+  const bool sleeps = still_until > con.now();
   do {
-    const double ms = kx_page_next_frame();
+    const double ms = kx_page_next_frame(sleeps ? WallMs(still_until) : 0);
     resumed_ms_ = emscripten_get_now();
     if (ms < 0 || !anchored_) Anchor(ms < 0 ? -ms : ms, con.now());
     const double elapsed_ms = (ms < 0 ? -ms : ms) - anchor_ms_;
     due_units_ = anchor_units_ + static_cast<int64_t>(elapsed_ms * kUnitsPerSecond / 1000.0);
-    if (due_units_ - con.now() > UnitsFromSeconds(kMaxLagSeconds)) {
+    // A sleep's own length is no lag: the run catches up through frames that change nothing.
+    if (due_units_ - std::max(con.now(), still_until) > UnitsFromSeconds(kMaxLagSeconds)) {
       Anchor(ms < 0 ? -ms : ms, con.now());
       due_units_ = con.now() + kUnitsPerFrame;
     }
-    TakeKeys(con);
+    if (!sleeps) TakeKeys(con);
   } while (con.now() + kUnitsPerFrame > due_units_);
+  if (sleeps) {
+    keys_from_ = due_units_ - 2 * kUnitsPerFrame;
+    slept_frames_ = (due_units_ - con.now()) / kUnitsPerFrame;
+  }
 }
 
 void PageView::Show(Console& con) {
   const ScreenChangeSet damage = changes_.Take(con);
   const bool blink = BlinkVisible(con.frame_count());
-  const bool blink_turned = con.mode() == 0 && blink != shown_blink_;
-  if (!dirty_ && damage.Empty() && !blink_turned) return;
+  const bool changed = dirty_ || !damage.Empty();
+  const RowSpan blinking = blink != shown_blink_ && !changed ? BlinkingRows(con) : RowSpan{};
+  if (!changed && blinking.first > blinking.last) return;
   dirty_ = false;
   shown_blink_ = blink;
-  RenderScreen(con, blink, picture_);
-  const std::size_t pixels = picture_.rgb.size() / 3;
-  rgba_.resize(pixels * 4);
-  for (std::size_t i = 0; i < pixels; ++i) {
+  // A phase turn alone redraws only the rows it changes.
+  PixelArea area{0, 0, 0, 0};
+  if (changed) {
+    RenderScreen(con, blink, picture_);
+    area = {0, 0, picture_.width, picture_.height};
+  } else {
+    area = RenderRows(con, blink, blinking.first, blinking.last, picture_);
+  }
+  const std::size_t width = static_cast<std::size_t>(picture_.width);
+  rgba_.resize(picture_.rgb.size() / 3 * 4);
+  const std::size_t end = static_cast<std::size_t>(area.y + area.height) * width;
+  for (std::size_t i = static_cast<std::size_t>(area.y) * width; i < end; ++i) {
     rgba_[i * 4] = picture_.rgb[i * 3];
     rgba_[i * 4 + 1] = picture_.rgb[i * 3 + 1];
     rgba_[i * 4 + 2] = picture_.rgb[i * 3 + 2];
     rgba_[i * 4 + 3] = 255;
   }
-  kx_page_draw(rgba_.data(), picture_.width, picture_.height);
+  kx_page_draw(rgba_.data(), picture_.width, picture_.height, area.y, area.y + area.height,
+               static_cast<int>(con.frame_count()));
 }
-
 void PageView::Sound(Console& con) {
   const int rate = muted_ ? 0 : kx_page_sample_rate();
   if (rate == 0) {

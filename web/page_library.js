@@ -1,8 +1,8 @@
 // The page's side of the program's calls: each hands over to the page script in index.html
 // (the global KxPage), which owns the canvas, the keys, the sound and the pacing.
 mergeInto(LibraryManager.library, {
-  kx_page_next_frame: function() {
-    return Asyncify.handleSleep(function(wakeUp) { KxPage.nextFrame(wakeUp); });
+  kx_page_next_frame: function(wakeMs) {
+    return Asyncify.handleSleep(function(wakeUp) { KxPage.nextFrame(wakeUp, wakeMs); });
   },
   kx_page_yield: function() {
     return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, 0); });
@@ -14,8 +14,9 @@ mergeInto(LibraryManager.library, {
     return key.length;
   },
   kx_page_scripted_key: function(scene, keys) { return KxPage.scriptedKey(scene, keys); },
-  kx_page_draw: function(rgba, width, height) {
-    KxPage.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+  kx_page_draw: function(rgba, width, height, top, bottom, frame) {
+    KxPage.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                top, bottom, frame);
   },
   kx_page_title: function(title) { KxPage.title(UTF8ToString(title)); },
   kx_page_sample_rate: function() { return KxPage.sampleRate(); },

@@ -174,6 +174,90 @@ test('scene 12 at its first key wait equals the native picture pixel for pixel',
   }
 });
 
+// Every picture the page draws from now on, as animation frames of the test's own look at
+// it: its emulated frame, how many of the program's frames and sleeps had gone by, and how
+// many looks (kxKeyLooks: at the last key).
+async function watchDraws(page) {
+  await page.evaluate(() => {
+    const seen = [];
+    window.kxDraws = seen;
+    window.kxLooks = 0;
+    window.addEventListener('keydown', () => { window.kxKeyLooks = window.kxLooks; }, true);
+    let draws = window.kxPage.draws;
+    const look = () => {
+      ++window.kxLooks;
+      const state = window.kxPage;
+      if (state.draws !== draws) {
+        draws = state.draws;
+        seen.push({ frame: state.drawnFrame, animationFrames: state.animationFrames,
+                    sleeps: state.sleeps, looks: window.kxLooks });
+      }
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+}
+
+// Scene 12's first key wait: a still screen with blinking text.
+async function stillScene12(page) {
+  await page.goto(siteUrl + '?mute&clock=12:00:00&scene=12');
+  await waitForTitle(page, '12/19 Overlapping windows');
+  const sleeps = await page.evaluate(() => window.kxPage.sleeps);
+  await page.waitForFunction((n) => window.kxPage.sleeps > n + 2, sleeps, { timeout: kTimeout });
+}
+
+test('a still screen sleeps between the blink phases and draws each at its own frame', { timeout: 2 * kTimeout }, async () => {
+  const { page, context, errors } = await openPage(chromium.browser);
+  try {
+    await stillScene12(page);
+    await watchDraws(page);
+    await page.waitForFunction(() => window.kxDraws.length >= 9, null, { timeout: kTimeout });
+    const draws = await page.evaluate(() => window.kxDraws.slice(0, 9));
+    for (const [i, draw] of draws.entries()) {
+      // Blinking cells show for 16 frames and hide for 16: a phase turns at a multiple of 16,
+      // drawn then or at the frame after when an animation frame ends the sleep.
+      assert.ok(draw.frame % 16 <= 1, `draw ${i} at frame ${draw.frame}, late for its phase`);
+      if (i === 0) continue;
+      const last = draws[i - 1];
+      assert.ok(draw.frame - last.frame >= 15 && draw.frame - last.frame <= 17,
+                `phases drawn at frames ${last.frame} and ${draw.frame}`);
+      // Asleep in between: no animation frame of the program's (60 a second would be 13).
+      assert.ok(draw.animationFrames - last.animationFrames <= 1,
+                `${draw.animationFrames - last.animationFrames} animation frames in one phase`);
+      assert.ok(draw.sleeps > last.sleeps, 'a phase went by without a sleep');
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a key wakes a still screen and is answered at the next frame', { timeout: 2 * kTimeout }, async () => {
+  const { page, context, errors } = await openPage(chromium.browser);
+  try {
+    await stillScene12(page);
+    await watchDraws(page);
+    // The key goes in just after a phase turn, the farthest from the next one.
+    const turns = await page.evaluate(() => window.kxDraws.length);
+    await page.waitForFunction((n) => window.kxDraws.length > n, turns, { timeout: kTimeout });
+    const at = await page.evaluate(() => ({ draws: window.kxDraws.length, keys: window.kxPage.keys }));
+    await page.keyboard.press('Space');
+    // The answer (the last window taken away) is drawn as when awake: at the first or second
+    // animation frame after the key (the first may come before the next emulated frame is
+    // due), seen by the look at that frame or the next; the next phase is some ten away.
+    await page.waitForFunction((n) => window.kxDraws.length > n, at.draws, { timeout: kTimeout });
+    const answer = await page.evaluate((n) => window.kxDraws[n], at.draws);
+    const keyLooks = await page.evaluate(() => window.kxKeyLooks);
+    assert.equal(await page.evaluate(() => window.kxPage.keys), at.keys + 1);
+    assert.ok(answer.looks - keyLooks <= 3,
+              `answered ${answer.looks - keyLooks} animation frames after the key`);
+    assert.ok(answer.frame % 16 > 1, `the answer came at frame ${answer.frame}, at a phase turn`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the page plays with no network but 127.0.0.1 and loads only its three files', { timeout: 2 * kTimeout }, async () => {
   const { page, context, foreign, errors } = await openPage(chromium.browser);
   const loaded = [];

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/machine.h"
 
@@ -178,6 +180,45 @@ TEST_F(RenderTest, BlinkingCellsShowTheirForegroundOnlyInTheVisiblePhase) {
   EXPECT_EQ(PixelAt(picture_, 0, 0), kBlue);
   EXPECT_EQ(PixelAt(picture_, 1, 0), kBlue);
   EXPECT_EQ(PixelAt(picture_, 8, 0), kLightRed);
+}
+
+// The rows that hold blinking cells are all a phase turn changes: the picture of one phase
+// with just those rows drawn again at the other is the other phase's picture.
+TEST_F(RenderTest, BlinkingRowsAreAllThatAPhaseTurnChanges) {
+  struct Case {
+    const char* name;
+    int columns;
+    std::vector<std::pair<int, int>> blinking;  // row and column, from 1
+    int first, last;                            // rows from 0; none when first > last
+  };
+  const Case cases[] = {
+      {"nothing blinks", 80, {}, 0, -1},
+      {"the last cell of a row", 80, {{3, 80}}, 2, 2},
+      {"the first and the last rows", 80, {{1, 1}, {25, 5}}, 0, 24},
+      {"forty columns", 40, {{7, 40}, {9, 1}}, 6, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    con_.SetTextSize(c.columns, 25);
+    PokeCell(12, 3, kA, 0x1C);  // steady text between
+    for (const auto& [row, column] : c.blinking) PokeCell(row, column, kA, 0x80 | 0x1C);
+    const RowSpan rows = BlinkingRows(con_);
+    EXPECT_EQ(rows.first, c.first);
+    EXPECT_EQ(rows.last, c.last);
+    Render(true);
+    if (rows.first <= rows.last) RenderRows(con_, false, rows.first, rows.last, picture_);
+    Picture hidden;
+    RenderScreen(con_, false, hidden);
+    EXPECT_EQ(picture_.rgb, hidden.rgb);
+  }
+}
+
+TEST_F(RenderTest, TheGraphicsModesHaveNoBlinkingRows) {
+  PokeCell(2, 2, kA, 0x80 | 0x1C);
+  con_.SetScreenMode(9);
+  con_.PokeVideo(1, 0xFF);
+  const RowSpan rows = BlinkingRows(con_);
+  EXPECT_GT(rows.first, rows.last);
 }
 
 TEST_F(RenderTest, BackgroundUsesOnlyBitsFourToSix) {
