@@ -278,6 +278,10 @@ struct Grid {
   const char* rows;
 };
 
+void PrintTo(const Grid& g, std::ostream* out) {
+  *out << g.columns << "x" << g.rows;
+}
+
 class EffectLimit : public ::testing::TestWithParam<std::tuple<const char*, Grid>> {};
 
 // The largest text an effect accepts plays to the end; a line or a character more is refused.

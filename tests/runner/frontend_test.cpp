@@ -33,6 +33,10 @@ struct ChoiceCase {
   std::string told;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class Choice : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(Choice, PlaysWhereItCanAndSaysWhyNot) {

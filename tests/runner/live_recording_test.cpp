@@ -25,6 +25,10 @@ struct RecordCase {
   std::string starts;  // how the file begins
 };
 
+void PrintTo(const RecordCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class LiveRecordings : public testing::TestWithParam<RecordCase> {};
 
 TEST_P(LiveRecordings, FinishLeavesWholeFilesAndTheRunsEnd) {

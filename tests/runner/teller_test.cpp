@@ -21,6 +21,10 @@ struct EndCase {
   std::string told;
 };
 
+void PrintTo(const EndCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class Ends : public testing::TestWithParam<EndCase> {};
 
 TEST_P(Ends, TellsTheNoticesAndTheReason) {
