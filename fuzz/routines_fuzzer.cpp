@@ -3,6 +3,8 @@
 // a key, stops the input after a minute of emulated time, and aborts when one input takes
 // more of the host's time than its budget: a call must cost host time in proportion to the
 // work it models.
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,7 @@ int64_t BudgetMs() {
 
 class FuzzHost : public Host {
  public:
-  FuzzHost() : started_(std::chrono::steady_clock::now()) {}
+  FuzzHost() : started_(ThreadCpu()) {}
   void OnFrame(Console& con) override {
     if (con.now() > kEmulatedLimit) throw StopRun{0, "emulated time is up"};
     CheckBudget();
@@ -33,16 +35,24 @@ class FuzzHost : public Host {
     con.PressKey(PcKey{27, 1, true});
   }
   void CheckBudget() const {
-    const auto spent = std::chrono::steady_clock::now() - started_;
+    // The thread's own processor time: fuzzers sharing a small machine each get a share of
+    // its cores, and an input is too slow only for the work it makes.
+    const auto spent = ThreadCpu() - started_;
     if (spent > std::chrono::milliseconds(BudgetMs())) {
-      std::fprintf(stderr, "one input took more than %lld ms of host time\n",
+      std::fprintf(stderr, "one input took more than %lld ms of processor time\n",
                    static_cast<long long>(BudgetMs()));
       std::abort();
     }
   }
 
  private:
-  std::chrono::steady_clock::time_point started_;
+  static std::chrono::nanoseconds ThreadCpu() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  }
+
+  std::chrono::nanoseconds started_;
 };
 
 void ConsoleOperation(Console& con, fuzz::Input& in, uint8_t which) {
