@@ -1,12 +1,13 @@
 #include "live/frame_loop.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "console/exit_code.h"
 #include "live/screenshot.h"
 #include "live/stop_signals.h"
-#include "sound/speaker_output.h"
+#include "sound/sound_output.h"
 
 namespace kx {
 
@@ -39,21 +40,73 @@ FrameLoop::FrameLoop(Console& con, FrameView* view) : con_(con), view_(view) {
 }
 
 void FrameLoop::Run(const Player::Program& program) {
-  Player player(con_, program);
-  const bool unwatched = view_ == nullptr && !observed();
-  while (!player.done()) {
-    if (unwatched) {
-      player.RunUntil(con_.seconds() + kUnwatchedSeconds);
-    } else {
-      player.StepFrame();
+  Start(program);
+  for (int ms = Advance(); ms != kDone; ms = Advance()) Wait(ms);
+}
+
+void FrameLoop::Start(const Player::Program& program) {
+  player_.reset();
+  player_ = std::make_unique<Player>(con_, program);
+  unwatched_ = view_ == nullptr && !observed();
+  phase_ = Phase::kStep;
+}
+
+int FrameLoop::Advance() {
+  for (;;) {
+    if (phase_ == Phase::kStep) {
+      if (!player_ || player_->done()) return kDone;
+      try {
+        if (unwatched_) {
+          player_->RunUntil(con_.seconds() + kUnwatchedSeconds);
+        } else {
+          player_->StepFrame();
+        }
+      } catch (...) {
+        player_.reset();
+        throw;
+      }
+      if (player_->done()) {
+        player_.reset();
+        return kDone;
+      }
+      phase_ = Phase::kFrame;
     }
-    if (player.done()) break;
+    int ms = 0;
     try {
-      AtFrame();
+      ms = Continue();
     } catch (...) {
-      player.Throw(std::current_exception());
+      player_->Throw(std::current_exception());
+      phase_ = Phase::kStep;
     }
+    if (ms > 0) return ms;
+    if (phase_ == Phase::kStep && view_ != nullptr && view_->YieldNow()) return 0;
   }
+}
+
+void FrameLoop::Wait(int timeout_ms) {
+  if (view_ == nullptr || !player_) return;
+  try {
+    TakeInput(timeout_ms);
+  } catch (...) {
+    player_->Throw(std::current_exception());
+    phase_ = Phase::kStep;
+  }
+}
+
+// Goes on from where the loop stands: 0 when the program is to run on, else the wait.
+int FrameLoop::Continue() {
+  switch (phase_) {
+    case Phase::kFrame:
+      return AtFrame();
+    case Phase::kFrozen:
+      return StayFrozen();
+    case Phase::kPacing:
+      UpdateChrome();
+      return Frozen() ? Freeze() : Pace();
+    case Phase::kStep:
+      break;
+  }
+  return 0;
 }
 
 void FrameLoop::SetTitle(const std::string& title) {
@@ -72,23 +125,30 @@ void FrameLoop::SetFastForward(Console& con, bool on) {
   pacer_.Anchor(con.now());
 }
 
-void FrameLoop::AtFrame() {
+int FrameLoop::AtFrame() {
+  phase_ = Phase::kStep;
   StopIfSignalled();
   if (view_ == nullptr) {
     if (!fast_forward_) Observe(con_);
-    return;
+    return 0;
   }
   if (fast_forward_) {
     PassUnseen();
-    return;
+    return 0;
   }
   TakeInput(0);
   UpdateChrome();
   Draw();
-  if (Frozen()) StayFrozen();
+  played_ = false;
+  if (Frozen()) return Freeze();
+  return PlayAndPace();
+}
+
+int FrameLoop::PlayAndPace() {
   view_->speaker().Play(con_);
   Observe(con_);
-  Pace();
+  played_ = true;
+  return Pace();
 }
 
 void FrameLoop::PassUnseen() {
@@ -146,7 +206,7 @@ void FrameLoop::Handle(const ViewInput& input, bool& drop_keys) {
 // The machine stands still while the view is away, so emulated time goes on from where it
 // stopped.
 void FrameLoop::Suspend() {
-  SpeakerOutput& speaker = view_->speaker();
+  SoundOutput& speaker = view_->speaker();
   const bool sounding = !speaker.paused();
   if (sounding) speaker.Pause();
   view_->Suspend();
@@ -156,27 +216,36 @@ void FrameLoop::Suspend() {
 }
 
 // No emulated time passes until a key ends the pause and the view can show the screen. The
-// wait wakes now and then, so that no stop signal or change of the view's size is missed.
-void FrameLoop::StayFrozen() {
+// wait wakes now and then, so that no stop signal or change of the view's size is missed;
+// the frame then goes on where the freeze stopped it.
+int FrameLoop::Freeze() {
   view_->speaker().Pause();
-  while (Frozen()) {
-    TakeInput(kFrozenWakeMs);
-    UpdateChrome();
-    Draw();
-  }
-  view_->speaker().Resume();
-  pacer_.Anchor(con_.now());
+  phase_ = Phase::kFrozen;
+  return kFrozenWakeMs;
 }
 
-// Sleeps in the view's input until the wall clock has caught up with the machine, taking
-// keys as they come.
-void FrameLoop::Pace() {
-  for (int ms = pacer_.MillisecondsUntil(con_.now()); ms > 0;
-       ms = pacer_.MillisecondsUntil(con_.now())) {
-    TakeInput(ms);
-    UpdateChrome();
-    if (Frozen()) StayFrozen();
+int FrameLoop::StayFrozen() {
+  UpdateChrome();
+  Draw();
+  if (Frozen()) return kFrozenWakeMs;
+  view_->speaker().Resume();
+  pacer_.Anchor(con_.now());
+  return played_ ? Pace() : PlayAndPace();
+}
+
+// Waits in the view's input until the wall clock has caught up with the machine, taking
+// keys as they come; a view that knows the screen stands still may make the wait longer.
+int FrameLoop::Pace() {
+  int ms = pacer_.MillisecondsUntil(con_.now(), still_until_);
+  if (ms > 0) {
+    const int64_t still = view_->StillUntil(con_);
+    if (still > con_.now()) {
+      still_until_ = still;
+      ms = pacer_.MillisecondsUntil(still, still);
+    }
   }
+  phase_ = ms > 0 ? Phase::kPacing : Phase::kStep;
+  return ms;
 }
 
 void FrameLoop::UpdateChrome() {

@@ -13,7 +13,7 @@
 
 namespace kx {
 
-class SpeakerOutput;
+class SoundOutput;
 
 // One thing the user did, as the view read it.
 struct ViewInput {
@@ -46,8 +46,8 @@ class FrameView {
 
   // The title the view was opened with.
   virtual std::string InitialTitle() const = 0;
-  // The sound device, open or silent.
-  virtual SpeakerOutput& speaker() = 0;
+  // Where the sound goes: the sound device, open or silent, or the view's own.
+  virtual SoundOutput& speaker() = 0;
 
   // Input and sleep: waits up to timeout_ms (0: not at all) for the user to do something
   // and adds what came, in order, to inputs. A view whose terminal or display has gone away
@@ -61,6 +61,16 @@ class FrameView {
   virtual void ShowChrome(const Console& con, const ViewChrome& chrome) = 0;
   // Ctrl+Z: gives the screen back until the user brings the program back.
   virtual void Suspend() {}
+
+  // Asked when the loop is about to wait for the machine's next frame: the moment of emulated
+  // time up to which the view knows that nothing will change on the screen or in the speaker
+  // unless the user does something, so that the wait may last until that moment is due.
+  // The frames up to it then run through at once when the wait ends, and being late for
+  // them is no lag. A view that sleeps no longer than a frame answers the present moment.
+  virtual int64_t StillUntil(const Console& con) { return con.now(); }
+  // Asked after every frame: true when the loop's owner must have control back now, before
+  // the next frame runs (a browser's page, whose events wait while the loop runs).
+  virtual bool YieldNow() { return false; }
 };
 
 }  // namespace kx

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "../console/console.h"
+#include "sound_output.h"
 #include "speaker.h"
 
 namespace kx {
 
-class SpeakerOutput {
+class SpeakerOutput : public SoundOutput {
  public:
   static constexpr int kSampleRate = 48000;
   // The device's period: it takes this many samples at a time from the queue, and the sound
@@ -27,7 +28,7 @@ class SpeakerOutput {
   static constexpr double kMaxLead = 0.25;  // more than this queued: start afresh
 
   SpeakerOutput();
-  ~SpeakerOutput();
+  ~SpeakerOutput() override;
   SpeakerOutput(const SpeakerOutput&) = delete;
   SpeakerOutput& operator=(const SpeakerOutput&) = delete;
 
@@ -42,14 +43,14 @@ class SpeakerOutput {
 
   // Queues the machine's sound up to its present moment. Without a device, or while
   // paused, the sound is skipped instead.
-  void Play(const Console& con);
+  void Play(const Console& con) override;
   // Passes over the sound up to the machine's present moment unheard (unseen scenes).
-  void Skip(const Console& con);
+  void Skip(const Console& con) override;
   // Stops the sound at once and drops what is queued (a frozen machine); Resume starts
   // the device again, the next Play filling a fresh lead.
-  void Pause();
-  void Resume();
-  bool paused() const { return paused_; }
+  void Pause() override;
+  void Resume() override;
+  bool paused() const override { return paused_; }
 
   // Seconds of sound waiting in the device's queue.
   double QueuedSeconds() const;

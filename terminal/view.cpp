@@ -310,7 +310,7 @@ std::string TerminalView::InitialTitle() const {
   return impl_->title;
 }
 
-SpeakerOutput& TerminalView::speaker() {
+SoundOutput& TerminalView::speaker() {
   return impl_->speaker;
 }
 

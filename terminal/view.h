@@ -57,7 +57,7 @@ class TerminalView : public FrameView {
   ~TerminalView() override;
 
   std::string InitialTitle() const override;
-  SpeakerOutput& speaker() override;
+  SoundOutput& speaker() override;
   void Wait(int timeout_ms, std::vector<ViewInput>& inputs) override;
   bool Draw(const Console& con, bool afresh, const ViewChrome& chrome) override;
   void ShowChrome(const Console& con, const ViewChrome& chrome) override;

@@ -455,7 +455,7 @@ std::string WindowView::InitialTitle() const {
   return impl_->options.title;
 }
 
-SpeakerOutput& WindowView::speaker() {
+SoundOutput& WindowView::speaker() {
   return impl_->speaker_;
 }
 
