@@ -11,9 +11,22 @@
 // jump. Each fiber also keeps its own record of the exceptions being handled on it, so a fiber
 // suspended inside a catch block and an owner handling exceptions of its own never see each
 // other's.
+//
+// In a browser (built with Emscripten) a WebAssembly program cannot reach its own stack, so
+// the switch is Emscripten's fibers: each side's call stack is unwound into a buffer and
+// wound back up by Asyncify, which the build limits to the code that can be on the stack at
+// a switch (web/CMakeLists.txt). There the record of the exceptions being handled is the
+// script's and shared by both sides, so an owner switches in only from outside its catch
+// blocks, as the player does; the stack has no guard page.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fiber.h>
+
+#include <memory>
+#else
 #include <ucontext.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -47,11 +60,23 @@ class Fiber {
   std::size_t stack_touched() const;
 
  private:
+  Entry entry_;
+  void* argument_;
+#ifdef __EMSCRIPTEN__
+  static void Start(void* self);
+
+  std::unique_ptr<unsigned char[]> stack_;
+  std::size_t stack_bytes_ = 0;
+  std::unique_ptr<unsigned char[]> fiber_unwound_;
+  std::unique_ptr<unsigned char[]> owner_unwound_;
+  emscripten_fiber_t fiber_{};
+  emscripten_fiber_t owner_{};
+  bool started_ = false;
+  bool ended_ = false;
+#else
   static void Start(unsigned high, unsigned low);
   void SwapEhGlobals();
 
-  Entry entry_;
-  void* argument_;
   void* mapping_ = nullptr;
   std::size_t mapping_bytes_ = 0;
   void* stack_ = nullptr;
@@ -69,6 +94,7 @@ class Fiber {
   const void* owner_stack_ = nullptr;
   std::size_t owner_stack_bytes_ = 0;
   void* fiber_fake_stack_ = nullptr;
+#endif
 };
 
 }  // namespace kx

@@ -1,17 +1,23 @@
-// The demonstration in a web page. The program runs as one straight run, as it does
-// natively; each time emulated time has caught up with the browser's clock the page view
-// shows the frame, queues its sound and waits for the next animation frame, which suspends
-// the run (Asyncify) until the browser calls back. While the program only waits for a key
-// and the screen stands still, the page sleeps instead until the next moment anything could
-// change (a key, the blink's next phase, a scripted key, the longest sleep's end).
+// The demonstration in a web page, run through the same frame loop as every native view.
+// The browser owns the loop: at each animation frame (or the end of a sleep) the page's
+// script calls kx_page_step, which advances the loop as far as the browser's clock allows
+// (the program on its player, switched by Emscripten's fibers) and returns to the browser,
+// telling it when to call again. The page's view is a FrameView: its wait is the return to
+// the browser, its drawing the canvas (the frame the step ends at), its sound the page's.
+// While the program only waits for a key and the screen stands still, the view lets the
+// loop sleep until the next moment anything could change (a key, the blink's next phase, a
+// scripted key, the longest sleep's end).
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/session.h"
@@ -20,19 +26,21 @@
 #include "console/exit_code.h"
 #include "console/keys.h"
 #include "console/shown_text.h"
+#include "console/time_units.h"
 #include "demo/demo.h"
 #include "display/render.h"
-#include "live/live_view.h"
+#include "live/frame_loop.h"
+#include "live/frame_view.h"
+#include "sound/sound_output.h"
 #include "sound/speaker.h"
 
 // The page's side, in page_library.js.
 extern "C" {
-// Waits for the next animation frame and returns its time in milliseconds; the time comes
-// back negative when emulated time must start afresh from it (after a pause or a hidden tab).
-// A wake_ms above 0 (on the frames' clock) lets the page sleep until then with no animation
-// frames, unless a key comes first; the time that comes back is then the timer's.
-double kx_page_next_frame(double wake_ms);
-// Lets the browser run its events while unseen scenes run through.
+// Has the page call kx_page_step at its next animation frame, or, with wake_ms above 0 (on
+// the browser's clock, performance.now), at that moment with no animation frames between,
+// unless a key comes first.
+void kx_page_next_frame(double wake_ms);
+// Has the page call kx_page_step again once the browser has run its events.
 void kx_page_yield();
 // Copies the name of the next key the page took (as key scripts name keys) into name and
 // returns its length, or -1 when no key is waiting.
@@ -48,7 +56,8 @@ void kx_page_title(const char* title);
 int kx_page_sample_rate();
 void kx_page_play(const float* samples, int count);
 void kx_page_report(double busy_ms, int frames_shown, int scene);
-// Tells the page the run has ended and returns when the viewer asks to play it again.
+// Tells the page the run has ended; it calls kx_page_replay when the viewer asks to play it
+// again.
 void kx_page_ended(int code, const char* message);
 void kx_page_refuse(const char* message);
 }
@@ -57,23 +66,64 @@ namespace kx {
 
 namespace {
 
-constexpr double kMaxLagSeconds = 0.25;  // behind the browser by more: let the time go
-constexpr double kYieldMs = 50;          // longest stretch without the browser's events
+constexpr double kYieldMs = 50;  // longest stretch without the browser's events
 // A still screen's longest sleep: the run wakes now and then even with nothing to come, so
 // that the frames it goes through on waking stay few.
 constexpr double kLongestSleepSeconds = 1.0;
 // Blinking cells show for 16 frames and hide for 16 (BlinkVisible).
 constexpr int64_t kBlinkFrames = 16;
+// Keys wait while the run is further than this behind the browser's clock (catching up after
+// a sleep), so that the answer to one begins where it is seen, not in frames that pass
+// unshown, and shows at the frame the step ends at.
+constexpr std::chrono::microseconds kKeysBehind{2 * 1'000'000 / kFramesPerSecond};
 
-// The page's view of the run: the canvas, the sound and the browser's frame clock.
-class PageView : public LiveView {
+// The page's sound: each step's sound is queued at its end, with the picture it goes with.
+class PageSound : public SoundOutput {
  public:
-  PageView() { last_yield_ = emscripten_get_now(); }
-
-  void OnFrame(Console& con) override;
-  void SetTitle(const std::string& title) override { kx_page_title(title.c_str()); }
-  void SetFastForward(Console& con, bool on) override;
   void set_muted(bool muted) { muted_ = muted; }
+  void Play(const Console&) override { pending_ = true; }
+  void Skip(const Console& con) override {
+    pending_ = false;
+    if (synth_) synth_->Skip(con.now());
+  }
+  void Pause() override { paused_ = true; }
+  void Resume() override { paused_ = false; }
+  bool paused() const override { return paused_; }
+  // Queues the sound up to the machine's present moment, if a frame was played since.
+  void Flush(const Console& con);
+
+ private:
+  bool muted_ = false;
+  bool paused_ = false;
+  bool pending_ = false;
+  std::optional<SpeakerSynth> synth_;
+  std::vector<float> samples_;
+};
+
+// The page's view of the run: the canvas, the keys, the sound, and the still screen's sleep.
+class PageView : public FrameView {
+ public:
+  explicit PageView(bool muted) { sound_.set_muted(muted); }
+  void set_loop(const FrameLoop* loop) { loop_ = loop; }
+
+  std::string InitialTitle() const override { return DemoTitle(0, false); }
+  SoundOutput& speaker() override { return sound_; }
+  // The page never blocks: its waits are the browser's, between two steps.
+  void Wait(int timeout_ms, std::vector<ViewInput>& inputs) override;
+  bool Draw(const Console& con, bool afresh, const ViewChrome& chrome) override;
+  void ShowChrome(const Console&, const ViewChrome& chrome) override {
+    kx_page_title(chrome.title.c_str());
+  }
+  int64_t StillUntil(const Console& con) override;
+  bool YieldNow() override { return held_ || emscripten_get_now() - step_start_ >= kYieldMs; }
+
+  // A step begins; fresh when emulated time starts afresh from the browser's present moment
+  // (after a pause or a hidden tab).
+  void BeginStep(bool fresh);
+  // The step has ended: the frame it ended at is shown and heard. True when the loop sleeps
+  // until its next call (StillUntil), false when it only waits for the next animation frame.
+  bool EndStep(Console& con);
+  bool held() const { return held_; }
   // The scene the frames reported from now on belong to.
   void set_scene(int scene) { scene_ = scene; }
   // A scripted key has just gone in and the program has not seen it yet.
@@ -83,29 +133,21 @@ class PageView : public LiveView {
   void NoteKeyWait(const Console& con, int64_t quiet_until);
 
  private:
-  void TakeKeys(Console& con);
-  int64_t StillUntil(const Console& con) const;
-  double WallMs(int64_t units) const;
   void Show(Console& con);
-  void Sound(Console& con);
-  void WaitForBrowser(Console& con);
-  void Anchor(double ms, int64_t units);
 
-  bool fast_forward_ = false;
-  bool muted_ = false;
+  const FrameLoop* loop_ = nullptr;
+  PageSound sound_;
   Picture picture_;
   std::vector<uint8_t> rgba_;
   ChangeReader changes_;
   bool dirty_ = true;
   bool shown_blink_ = true;
-  std::optional<SpeakerSynth> synth_;
-  std::vector<float> samples_;
-  bool anchored_ = false;
-  double anchor_ms_ = 0;
-  int64_t anchor_units_ = 0;
-  int64_t due_units_ = 0;  // emulated time the browser's clock has reached
-  double last_yield_ = 0;
-  double resumed_ms_ = 0;
+  bool fresh_ = false;    // the next wait tells the loop that time starts afresh
+  bool held_ = false;     // paused at a scripted key: the canvas keeps that moment
+  bool sleeps_ = false;   // the loop's latest wait is a still screen's sleep
+  bool slept_ = false;    // the step before this one ended in such a sleep
+  int frames_drawn_ = 0;  // in this step
+  double step_start_ = 0;
   double busy_ms_ = 0;
   int frames_shown_ = 0;
   int scripted_keys_ = 0;
@@ -114,17 +156,13 @@ class PageView : public LiveView {
   int64_t wait_at_ = -1;
   uint64_t wait_generation_ = 0;
   int64_t quiet_until_ = 0;
-  // After a sleep the keys wait until the run is a frame short of the browser's present
-  // moment, so that the answer to one begins where it is seen, not in frames that pass
-  // unshown, and is shown at the frame that ends the sleep.
-  int64_t keys_from_ = 0;
-  int64_t slept_frames_ = 0;
 };
 
 // The session tells the view when a scripted key goes in, so that the page can stop at it.
 class PageSession : public Session {
  public:
-  PageSession(const RunOptions& options, PageView& view) : Session(options, &view), view_(view) {}
+  PageSession(const RunOptions& options, LiveView& loop, PageView& view)
+      : Session(options, &loop), view_(view) {}
 
   void OnIdlePoll(Console& con, bool polling) override {
     const std::size_t before = con.keys_waiting();
@@ -149,37 +187,68 @@ class PageSession : public Session {
   PageView& view_;
 };
 
-void PageView::SetFastForward(Console& con, bool on) {
-  fast_forward_ = on;
-  if (on) return;
-  dirty_ = true;
-  anchored_ = false;
-  if (synth_) synth_->Skip(con.now());
-}
-
-void PageView::OnFrame(Console& con) {
-  if (fast_forward_) {
-    const double now = emscripten_get_now();
-    if (now - last_yield_ >= kYieldMs) {
-      kx_page_yield();
-      last_yield_ = emscripten_get_now();
-    }
+void PageSound::Flush(const Console& con) {
+  if (!std::exchange(pending_, false)) return;
+  const int rate = muted_ || paused_ ? 0 : kx_page_sample_rate();
+  if (rate == 0) {
+    synth_.reset();
     return;
   }
-  if (con.now() >= keys_from_) TakeKeys(con);
-  // The next frame would come after the browser's present moment: this one is shown now.
-  if (!anchored_ || con.now() + kUnitsPerFrame > due_units_) WaitForBrowser(con);
+  if (!synth_ || synth_->sample_rate() != rate) {
+    synth_.emplace(rate);
+    synth_->Skip(con.now());
+    return;
+  }
+  samples_.clear();
+  synth_->Render(con.tones(), con.tones_dropped(), con.now(), samples_);
+  if (!samples_.empty()) kx_page_play(samples_.data(), static_cast<int>(samples_.size()));
+}
+
+void PageView::BeginStep(bool fresh) {
+  step_start_ = emscripten_get_now();
+  fresh_ = fresh_ || fresh;
+  held_ = false;
+  sleeps_ = false;
+  frames_drawn_ = 0;
+}
+
+void PageView::Wait(int, std::vector<ViewInput>& inputs) {
+  if (std::exchange(fresh_, false)) inputs.push_back({.kind = ViewInput::Kind::kSuspend});
+  if (loop_ != nullptr && loop_->lag() > kKeysBehind) return;
+  char name[16];
+  while (kx_page_take_key(name, sizeof name) >= 0) {
+    if (const auto key = KeyFromName(name)) {
+      inputs.push_back({.kind = ViewInput::Kind::kKey, .key = *key});
+      wait_at_ = -1;  // the program has yet to see the key: the wait may be over
+    }
+  }
+}
+
+bool PageView::Draw(const Console&, bool afresh, const ViewChrome&) {
+  dirty_ = dirty_ || afresh;
+  ++frames_drawn_;
+  return true;
+}
+
+bool PageView::EndStep(Console& con) {
+  const bool slept = std::exchange(slept_, sleeps_);
+  if (frames_drawn_ == 0 || held_) return sleeps_;
+  Show(con);
+  sound_.Flush(con);
+  busy_ms_ += emscripten_get_now() - step_start_;
+  // The frames a still screen slept through were shown too: the picture stood for them.
+  frames_shown_ += slept ? frames_drawn_ : 1;
+  kx_page_report(busy_ms_, frames_shown_, scene_);
+  return sleeps_;
 }
 
 void PageView::ScriptedKey(Console& con, int scene) {
   ++scripted_keys_;
   dirty_ = true;
   Show(con);
-  if (kx_page_scripted_key(scene, scripted_keys_) == 0) return;
-  // Paused: the run stays here until the page resumes, and the time starts afresh then.
-  const double ms = kx_page_next_frame(0);
-  Anchor(ms < 0 ? -ms : ms, con.now());
-  due_units_ = con.now();
+  // Paused: the step ends at this frame, and the canvas keeps this moment until the page
+  // resumes, when the time starts afresh.
+  if (kx_page_scripted_key(scene, scripted_keys_) != 0) held_ = true;
 }
 
 void PageView::NoteKeyWait(const Console& con, int64_t quiet_until) {
@@ -191,10 +260,10 @@ void PageView::NoteKeyWait(const Console& con, int64_t quiet_until) {
 // The moment up to which nothing can change on the screen or in the speaker unless a key
 // comes: the present moment unless the program has waited for a key through the frame just
 // ended with the screen as it stands and no tone left to play.
-int64_t PageView::StillUntil(const Console& con) const {
+int64_t PageView::StillUntil(const Console& con) {
   const int64_t now = con.now();
-  if (!anchored_ || wait_at_ < now - kUnitsPerFrame ||
-      con.changes().generation() != wait_generation_) {
+  sleeps_ = false;
+  if (wait_at_ < now - kUnitsPerFrame || con.changes().generation() != wait_generation_) {
     return now;
   }
   if (!con.tones().empty() && con.tones().back().end > now) return now;
@@ -203,61 +272,8 @@ int64_t PageView::StillUntil(const Console& con) const {
     const int64_t next_phase = (con.frame_count() / kBlinkFrames + 1) * kBlinkFrames;
     until = std::min(until, next_phase * kUnitsPerFrame);
   }
+  sleeps_ = until > now;
   return std::max(until, now);
-}
-
-// When emulated time `units` is due on the browser's frame clock.
-double PageView::WallMs(int64_t units) const {
-  return anchor_ms_ + static_cast<double>(units - anchor_units_) * 1000.0 / kUnitsPerSecond;
-}
-
-void PageView::TakeKeys(Console& con) {
-  char name[16];
-  while (kx_page_take_key(name, sizeof name) >= 0) {
-    if (const auto key = KeyFromName(name)) {
-      con.PressKey(*key);
-      wait_at_ = -1;  // the program has yet to see the key: the wait may be over
-    }
-  }
-}
-
-void PageView::Anchor(double ms, int64_t units) {
-  anchored_ = true;
-  anchor_ms_ = ms;
-  anchor_units_ = units;
-}
-
-// Emulated time never runs ahead of the browser's clock: the run stays suspended until the
-// next frame is due.
-void PageView::WaitForBrowser(Console& con) {
-  Show(con);
-  Sound(con);
-  if (anchored_) {
-    busy_ms_ += emscripten_get_now() - resumed_ms_;
-    // The frames a still screen slept through were shown too: the picture stood for them.
-    frames_shown_ += static_cast<int>(slept_frames_) + 1;
-    slept_frames_ = 0;
-    kx_page_report(busy_ms_, frames_shown_, scene_);
-  }
-  const int64_t still_until = StillUntil(con);
-  const bool sleeps = still_until > con.now();
-  do {
-    const double ms = kx_page_next_frame(sleeps ? WallMs(still_until) : 0);
-    resumed_ms_ = emscripten_get_now();
-    if (ms < 0 || !anchored_) Anchor(ms < 0 ? -ms : ms, con.now());
-    const double elapsed_ms = (ms < 0 ? -ms : ms) - anchor_ms_;
-    due_units_ = anchor_units_ + static_cast<int64_t>(elapsed_ms * kUnitsPerSecond / 1000.0);
-    // A sleep's own length is no lag: the run catches up through frames that change nothing.
-    if (due_units_ - std::max(con.now(), still_until) > UnitsFromSeconds(kMaxLagSeconds)) {
-      Anchor(ms < 0 ? -ms : ms, con.now());
-      due_units_ = con.now() + kUnitsPerFrame;
-    }
-    if (!sleeps) TakeKeys(con);
-  } while (con.now() + kUnitsPerFrame > due_units_);
-  if (sleeps) {
-    keys_from_ = due_units_ - 2 * kUnitsPerFrame;
-    slept_frames_ = (due_units_ - con.now()) / kUnitsPerFrame;
-  }
 }
 
 void PageView::Show(Console& con) {
@@ -287,21 +303,6 @@ void PageView::Show(Console& con) {
   }
   kx_page_draw(rgba_.data(), picture_.width, picture_.height, area.y, area.y + area.height,
                static_cast<int>(con.frame_count()));
-}
-void PageView::Sound(Console& con) {
-  const int rate = muted_ ? 0 : kx_page_sample_rate();
-  if (rate == 0) {
-    synth_.reset();
-    return;
-  }
-  if (!synth_ || synth_->sample_rate() != rate) {
-    synth_.emplace(rate);
-    synth_->Skip(con.now());
-    return;
-  }
-  samples_.clear();
-  synth_->Render(con.tones(), con.tones_dropped(), con.now(), samples_);
-  if (!samples_.empty()) kx_page_play(samples_.data(), static_cast<int>(samples_.size()));
 }
 
 // The page's query options come as NAME or NAME=VALUE arguments; the page has already
@@ -338,6 +339,72 @@ bool ReadOption(const std::string& arg, RunOptions& options, std::string* error)
   return true;
 }
 
+// The whole page's run: the machine, the view, the loop and the session, for as long as the
+// page lives. Played again, the run goes on with the same console and clock, as a loop does.
+class PageRun {
+ public:
+  explicit PageRun(const RunOptions& options)
+      : options_(options),
+        con_(MachineOptions(options)),
+        view_(options.mute),
+        loop_(con_, &view_),
+        session_(options_, loop_, view_) {
+    view_.set_loop(&loop_);
+  }
+
+  // The run begins, or begins again, once the browser has run its events; the scenes before
+  // a start scene run unseen, so the page counts the run as started at its first frame.
+  void Play() {
+    message_.clear();
+    con_.SetHost(&session_);
+    loop_.Start([this](Console& con) {
+      do {
+        code_ = RunDemonstration(con, &message_, &session_);
+      } while (options_.loop && code_ == ExitCode::kDone);
+    });
+    kx_page_yield();
+  }
+
+  void Step(bool fresh) {
+    view_.BeginStep(fresh);
+    loop_.Wait(0);
+    int ms = FrameLoop::kDone;
+    try {
+      ms = loop_.Advance();
+    } catch (const std::exception& error) {
+      code_ = ExitCode::kFatal;
+      message_ = error.what();
+    }
+    const bool sleeps = view_.EndStep(con_);
+    if (ms == FrameLoop::kDone) {
+      con_.SetHost(nullptr);
+      kx_page_ended(code_, message_.c_str());
+    } else if (ms == 0 && !view_.held()) {
+      kx_page_yield();
+    } else {
+      kx_page_next_frame(sleeps ? emscripten_get_now() + ms : 0);
+    }
+  }
+
+ private:
+  static ConsoleOptions MachineOptions(const RunOptions& options) {
+    ConsoleOptions machine;
+    machine.start_clock = options.clock.value_or(0);
+    machine.speed = options.speed;
+    return machine;
+  }
+
+  RunOptions options_;
+  Console con_;
+  PageView view_;
+  FrameLoop loop_;
+  PageSession session_;
+  int code_ = ExitCode::kDone;
+  std::string message_;
+};
+
+PageRun* g_run = nullptr;
+
 int Run(int argc, char** argv) {
   RunOptions options;
   std::string error;
@@ -347,29 +414,28 @@ int Run(int argc, char** argv) {
       return ExitCode::kUsage;
     }
   }
-  ConsoleOptions console;
-  console.start_clock = options.clock.value_or(0);
-  console.speed = options.speed;
-  Console con(console);
-  PageView view;
-  view.set_muted(options.mute);
-  PageSession session(options, view);
-  // Played again, the run goes on with the same console and clock, as a loop does.
-  for (;;) {
-    con.SetHost(&session);
-    int code = 0;
-    std::string message;
-    do {
-      code = RunDemonstration(con, &message, &session);
-    } while (options.loop && code == ExitCode::kDone);
-    con.SetHost(nullptr);
-    kx_page_ended(code, message.c_str());
-  }
+  // Lives as long as the page: main returns, and the browser calls in from then on.
+  g_run = new PageRun(options);
+  g_run->Play();
+  return ExitCode::kDone;
 }
 
 }  // namespace
 
 }  // namespace kx
+
+// The page's calls in (page_library.js).
+extern "C" {
+// At an animation frame or a sleep's end: ms is the browser's clock, negative when emulated
+// time starts afresh from it.
+EMSCRIPTEN_KEEPALIVE void kx_page_step(double ms) {
+  kx::g_run->Step(ms < 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void kx_page_replay() {
+  kx::g_run->Play();
+}
+}
 
 int main(int argc, char** argv) {
   return kx::Run(argc, argv);

@@ -1,11 +1,13 @@
 // The page's side of the program's calls: each hands over to the page script in index.html
-// (the global KxPage), which owns the canvas, the keys, the sound and the pacing.
+// (the global KxPage), which owns the canvas, the keys, the sound and the browser's clock.
+// None of them blocks: the program runs a step at a time, called from the page
+// (kx_page_step), and tells it when to call again.
 mergeInto(LibraryManager.library, {
   kx_page_next_frame: function(wakeMs) {
-    return Asyncify.handleSleep(function(wakeUp) { KxPage.nextFrame(wakeUp, wakeMs); });
+    KxPage.nextFrame(function(ms) { _kx_page_step(ms); }, wakeMs);
   },
   kx_page_yield: function() {
-    return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, 0); });
+    KxPage.yieldFrame(function(ms) { _kx_page_step(ms); });
   },
   kx_page_take_key: function(name, size) {
     var key = KxPage.takeKey();
@@ -26,7 +28,7 @@ mergeInto(LibraryManager.library, {
   kx_page_report: function(busyMs, frames, scene) { KxPage.report(busyMs, frames, scene); },
   kx_page_ended: function(code, message) {
     var text = UTF8ToString(message);
-    return Asyncify.handleSleep(function(wakeUp) { KxPage.ended(code, text, wakeUp); });
+    KxPage.ended(code, text, function() { _kx_page_replay(); });
   },
   kx_page_refuse: function(message) { KxPage.refuse(UTF8ToString(message)); },
 });
