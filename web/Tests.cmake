@@ -43,3 +43,17 @@ set_tests_properties(web_recordings PROPERTIES TIMEOUT 300)
 # The site's server, as `scripts/web --serve` runs it, sent raw requests good and bad.
 add_test(NAME web_serve COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/serve_test.mjs)
 set_tests_properties(web_serve PROPERTIES TIMEOUT 120)
+
+# The player's switch as the page builds it, against a straight run: the whole autoplay played
+# a frame a step on the player, with Asyncify's own checks (a function left off the switch's
+# list traps when it is on the stack at a switch), must end as the straight run does.
+foreach(variant straight stepped)
+  add_executable(switch_check_${variant} ${KX_ROOT}/bench/autoplay_bench.cpp)
+  target_link_libraries(switch_check_${variant} PRIVATE kx_loop)
+  target_link_options(switch_check_${variant} PRIVATE -O2 -sENVIRONMENT=node
+                      -sALLOW_MEMORY_GROWTH -sWASM_ASYNC_COMPILATION=0)
+endforeach()
+kx_fiber_switch(switch_check_stepped main -sASSERTIONS)
+add_test(NAME web_fiber_switch COMMAND ${KX_NODE} --test ${PROJECT_SOURCE_DIR}/switch_test.mjs)
+set_tests_properties(web_fiber_switch PROPERTIES TIMEOUT 300 ENVIRONMENT
+  "KX_STRAIGHT=$<TARGET_FILE:switch_check_straight>;KX_STEPPED=$<TARGET_FILE:switch_check_stepped>")

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -299,6 +300,136 @@ TEST(FrameLoop, HeadlessObservesEveryFrameAndHonoursStopSignals) {
   ASSERT_FALSE(observed.empty());
   EXPECT_EQ(observed.back(), signalled_at);
   for (std::size_t i = 1; i < observed.size(); ++i) EXPECT_EQ(observed[i], observed[i - 1] + 1);
+}
+
+// A view for an owner that never blocks in the loop (a browser's page): its wait returns at
+// once, it may say the screen stands still for a while, and it may ask for control back.
+class OwnedView : public FrameView {
+ public:
+  explicit OwnedView(std::vector<PcKey> keys = {}) : keys_(std::move(keys)) {}
+  std::string InitialTitle() const override { return "owned"; }
+  SpeakerOutput& speaker() override { return speaker_; }
+  void Wait(int timeout_ms, std::vector<ViewInput>& inputs) override {
+    EXPECT_EQ(timeout_ms, 0);
+    for (const PcKey& key : keys_) inputs.push_back({.kind = ViewInput::Kind::kKey, .key = key});
+    keys_.clear();
+  }
+  bool Draw(const Console& con, bool, const ViewChrome&) override {
+    draw_frames.push_back(con.frame_count());
+    return true;
+  }
+  void ShowChrome(const Console&, const ViewChrome&) override {}
+  int64_t StillUntil(const Console& con) override { return con.now() + still_for; }
+  bool YieldNow() override { return yields; }
+
+  int64_t still_for = 0;
+  bool yields = false;
+  std::vector<int64_t> draw_frames;
+
+ private:
+  std::vector<PcKey> keys_;
+  SpeakerOutput speaker_;
+};
+
+// The owner's side of a loop driven a piece at a time: Wait(0), then Advance, until kDone.
+// Returns every answer of Advance but the last; bounded, so that a loop that never ends fails.
+std::vector<int> DriveToTheEnd(FrameLoop& loop) {
+  std::vector<int> waits;
+  for (int i = 0; i < 100'000; ++i) {
+    loop.Wait(0);
+    const int ms = loop.Advance();
+    if (ms == FrameLoop::kDone) return waits;
+    waits.push_back(ms);
+    // The owner sleeps as long as it is told; a test needs only the wall clock to move on.
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+  ADD_FAILURE() << "the loop did not end";
+  return waits;
+}
+
+// Driven a piece at a time the loop is the same loop: the program runs frame by frame to its
+// end, each frame drawn, the keys the view hands over reach it, and every wait is at most a
+// frame's length.
+TEST(FrameLoopSteps, RunTheProgramFrameByFrameToItsEnd) {
+  Console con;
+  OwnedView view({Letter('a'), Letter('b')});
+  FrameLoop loop(con, &view);
+  std::string found;
+  loop.Start([&](Console& run) {
+    found = CollectKeys(run);
+    Delay(run, {.seconds = 0.1});
+  });
+  const std::vector<int> waits = DriveToTheEnd(loop);
+  EXPECT_EQ(found, "ab");
+  ASSERT_FALSE(view.draw_frames.empty());
+  for (std::size_t i = 1; i < view.draw_frames.size(); ++i) {
+    EXPECT_EQ(view.draw_frames[i], view.draw_frames[i - 1] + 1);
+  }
+  for (const int ms : waits) {
+    EXPECT_GE(ms, 0);
+    EXPECT_LE(ms, 15);  // 1/70 s, rounded up
+  }
+  EXPECT_EQ(loop.Advance(), FrameLoop::kDone);  // and stays ended
+}
+
+// A view that asks for control back gets it after every frame, with no wait asked for.
+TEST(FrameLoopSteps, AViewThatYieldsGetsControlBackAtEveryFrame) {
+  Console con;
+  OwnedView view;
+  view.yields = true;
+  FrameLoop loop(con, &view);
+  loop.SetFastForward(con, true);  // unpaced: nothing but the yield returns
+  loop.Start([](Console& run) { run.WaitSeconds(1); });
+  int64_t frame = con.frame_count();
+  for (int ms = loop.Advance(); ms != FrameLoop::kDone; ms = loop.Advance()) {
+    ASSERT_EQ(ms, 0);
+    EXPECT_EQ(con.frame_count(), frame + 1);
+    frame = con.frame_count();
+  }
+  EXPECT_GE(frame, 70);
+}
+
+// A still screen's wait lasts until the moment the view names, and the frames it passed over
+// then run through at once, without the pacing starting afresh from the late frame.
+TEST(FrameLoopSteps, AStillScreenSleepsUntilTheViewsMomentAndCatchesUp) {
+  Console con;
+  OwnedView view;
+  view.still_for = 21 * kUnitsPerFrame;  // 300 ms, longer than the longest lag let go
+  FrameLoop loop(con, &view);
+  loop.Start([](Console& run) { Delay(run, {.seconds = 0.5}); });
+  const std::vector<int> waits = DriveToTheEnd(loop);
+  // Each sleep is followed by its 21 frames at once: the 35 frames take two sleeps, not one
+  // a frame as they would if waking late for them started the pacing afresh.
+  const auto sleeps = std::count_if(waits.begin(), waits.end(), [](int ms) { return ms > 250; });
+  EXPECT_GE(sleeps, 1);
+  EXPECT_LE(sleeps, 3);
+  // The frames after a sleep are drawn in the step that ends it; none is skipped.
+  for (std::size_t i = 1; i < view.draw_frames.size(); ++i) {
+    EXPECT_EQ(view.draw_frames[i], view.draw_frames[i - 1] + 1);
+  }
+  // Emulated time kept to the wall clock through the sleeps: no lag was let go.
+  EXPECT_LT(loop.lag(), std::chrono::milliseconds(250));
+}
+
+// What the program throws comes out of Advance, and the loop has ended then.
+TEST(FrameLoopSteps, WhatTheProgramThrowsComesOutOfAdvance) {
+  Console con;
+  OwnedView view;
+  FrameLoop loop(con, &view);
+  loop.Start([](Console& run) {
+    Delay(run, {.seconds = 0.05});
+    throw std::runtime_error("refused");
+  });
+  bool thrown = false;
+  try {
+    DriveToTheEnd(loop);
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "refused");
+    thrown = true;
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(loop.Advance(), FrameLoop::kDone);
+  EXPECT_EQ(con.host(), nullptr);
 }
 
 }  // namespace
