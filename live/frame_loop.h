@@ -95,7 +95,7 @@ class FrameLoop : public LiveView {
   std::unique_ptr<Player> player_;
   bool unwatched_ = false;
   Phase phase_ = Phase::kStep;
-  bool played_ = false;  // the frame's sound and observer have had it
+  bool played_ = false;      // the frame's sound and observer have had it
   int64_t still_until_ = 0;  // the end of the latest sleep the view asked for (StillUntil)
   WallClockPacer pacer_;
   ViewChrome chrome_;

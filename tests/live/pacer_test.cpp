@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
+#include <string>
 
 #include "console/time_units.h"
 
@@ -42,14 +44,15 @@ TEST_P(PacerLag, StartsAfreshOnlyWhenLatePastTheSleep) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PacerLag,
-    testing::Values(LagCase{"a_little_late", 0.1, 0, false},
-                    LagCase{"late_past_the_longest_lag", 2.0, 0, true},
-                    LagCase{"late_within_a_sleep", 2.0, 3.0, false},
-                    LagCase{"late_just_past_a_sleep", 2.0, 1.9, false},
-                    LagCase{"late_far_past_a_sleep", 2.0, 1.0, true}),
-    [](const testing::TestParamInfo<LagCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PacerLag,
+                         testing::Values(LagCase{"a_little_late", 0.1, 0, false},
+                                         LagCase{"late_past_the_longest_lag", 2.0, 0, true},
+                                         LagCase{"late_within_a_sleep", 2.0, 3.0, false},
+                                         LagCase{"late_just_past_a_sleep", 2.0, 1.9, false},
+                                         LagCase{"late_far_past_a_sleep", 2.0, 1.0, true}),
+                         [](const testing::TestParamInfo<LagCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A moment ahead of the wall clock waits, and Lag is negative then.
 TEST(Pacer, AMomentAheadWaitsForTheWallClock) {
