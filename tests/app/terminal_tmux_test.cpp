@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/cp437.h"
+#include "support/loaded.h"
 #include "support/process.h"
 #include "support/shell.h"
 #include "terminal/screen.h"
@@ -18,6 +19,9 @@
 namespace kx {
 namespace {
 
+using test::HasLibrary;
+using test::LoadedFiles;
+using test::LoadTellingWords;
 using test::ReadFile;
 using test::ShellOutput;
 using test::ShellQuote;
@@ -499,6 +503,73 @@ TEST(TerminalInTmuxSize, TallSceneIsAPictureThatTakesKeys) {
   ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
   EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 130);
 }
+
+struct LoadCase {
+  std::string name;
+  int rows;  // of an 80-column terminal
+  std::string sound;  // "--mute", or SDL's audio driver
+  std::vector<std::string> modules;  // the only ones loaded
+  std::vector<std::string> libraries;  // loaded with them
+  std::vector<std::string> absent;     // not loaded
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TerminalLoading : public testing::TestWithParam<LoadCase> {};
+
+// A terminal run takes the picture module (chafa and glib) only when it shows a picture, and
+// the sound module only when it sounds. Scene 6 is text that fits 80 x 25; scene 1's 43 rows
+// in 24 are a picture.
+TEST_P(TerminalLoading, TakesOnlyTheModulesOfWhatItShows) {
+  const LoadCase& c = GetParam();
+  const TempDir dir("tmux-loading");
+  const TempDir told("tmux-told");
+  const int scene = c.rows == 24 ? 1 : 6;
+  std::vector<std::string> args = {"--frontend", "terminal", "--scene", std::to_string(scene)};
+  std::string env = "TERM=xterm-256color G_SLICE=always-malloc " + LoadTellingWords(told.path());
+  if (c.sound == "--mute") {
+    args.push_back("--mute");
+  } else {
+    env += " SDL_AUDIODRIVER=" + c.sound;
+  }
+  Tmux tmux;
+  tmux.Start(dir, 80, c.rows, env, args);
+  const std::string shown = " - " + std::to_string(scene) + "/19 ";
+  ASSERT_TRUE(WaitFor([&] { return tmux.Title().find(shown) != std::string::npos; }, 150))
+      << tmux.Title();
+  if (scene == 1) {
+    ASSERT_TRUE(WaitFor([&] { return BlockCells(tmux.Capture()) > 100; })) << tmux.Text();
+  }
+  tmux.Keys("C-c");
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 130) << ReadFile(dir / "err");
+  const std::set<std::string> loaded = LoadedFiles(told.path());
+  for (const char* module : {"png.so", "sound.so", "picture.so", "video.so", "window.so"}) {
+    const bool wanted = std::find(c.modules.begin(), c.modules.end(), module) != c.modules.end();
+    EXPECT_EQ(loaded.contains(module), wanted) << module;
+  }
+  for (const std::string& library : c.libraries) EXPECT_TRUE(HasLibrary(loaded, library)) << library;
+  for (const std::string& library : c.absent) EXPECT_FALSE(HasLibrary(loaded, library)) << library;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shown, TerminalLoading,
+    testing::Values(LoadCase{"MutedText", 25, "--mute", {}, {}, {"libSDL2", "libchafa", "libglib"}},
+                    LoadCase{"SoundingText",
+                             25,
+                             "dummy",
+                             {"sound.so"},
+                             {"libSDL2"},
+                             {"libchafa", "libglib"}},
+                    LoadCase{"MutedPicture",
+                             24,
+                             "--mute",
+                             {"picture.so"},
+                             {"libchafa", "libglib"},
+                             {"libSDL2"}}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 class EveryScene : public testing::TestWithParam<int> {};
 
