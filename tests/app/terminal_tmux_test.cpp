@@ -47,8 +47,8 @@ class Tmux {
   // to a file, or to the pane itself.
   void Start(const TempDir& dir, int columns, int rows, const std::string& env,
              const std::vector<std::string>& args, bool errors_to_pane = false,
-             const std::string& guard = kGuard) {
-    std::string demo = guard + ShellQuote(KX_DEMO_BINARY);
+             const std::string& guard = kGuard, const std::string& binary = KX_DEMO_BINARY) {
+    std::string demo = guard + ShellQuote(binary);
     for (const std::string& arg : args) demo += " " + ShellQuote(arg);
     const std::string errors = errors_to_pane ? "" : " 2>" + (dir / "err");
     const std::string script = "stty -g >" + (dir / "before") + "; env " + env + " " + demo +
@@ -570,6 +570,49 @@ INSTANTIATE_TEST_SUITE_P(
                              {"libchafa", "libglib"},
                              {"libSDL2"}}),
     [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+struct MissingCase {
+  std::string module;
+  int rows;  // of an 80-column terminal: scene 6 is text in 25, scene 1 a picture in 24
+  std::vector<std::string> args;
+  std::string env;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* out) {
+  *out << c.module;
+}
+
+class TerminalMissingModule : public testing::TestWithParam<MissingCase> {};
+
+// A copy of the program beside an empty module folder: the module the terminal view needs
+// (the sound device as it opens, the pictures at the first one) ends the run with its one
+// line once the terminal is back as it was, and exit code 2.
+TEST_P(TerminalMissingModule, EndsTheRunWithItsOneLine) {
+  const MissingCase& c = GetParam();
+  const TempDir bin("tmux-bin");
+  const std::filesystem::path program = bin.path() / "kelvorantix-demo";
+  std::filesystem::copy_file(KX_DEMO_BINARY, program);
+  std::filesystem::create_directory(bin.path() / "kelvorantix-modules");
+  const TempDir dir("tmux-missing");
+  std::vector<std::string> args = {"--frontend", "terminal", "--scene", c.rows == 24 ? "1" : "6"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  Tmux tmux;
+  tmux.Start(dir, 80, c.rows, "TERM=xterm-256color " + c.env, args, false, kGuard,
+             program.string());
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 60)) << tmux.Text();
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 2);
+  EXPECT_EQ(ReadFile(dir / "err"), "kelvorantix-demo: cannot load the " + c.module +
+                                       " module: " + (bin / "kelvorantix-modules/") + c.module +
+                                       ".so: cannot open shared object file: No such file or "
+                                       "directory\n");
+  EXPECT_EQ(ReadFile(dir / "before"), ReadFile(dir / "after"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, TerminalMissingModule,
+    testing::Values(MissingCase{"sound", 25, {}, "SDL_AUDIODRIVER=dummy"},
+                    MissingCase{"picture", 24, {"--mute"}, ""}),
+    [](const testing::TestParamInfo<MissingCase>& info) { return info.param.module; });
 
 class EveryScene : public testing::TestWithParam<int> {};
 
