@@ -1,11 +1,10 @@
 // The programs' window view: a WindowView in front of the window module's own, which it
 // reaches only through the view's virtual functions and the module's table.
-#include <cstdlib>
-
 #include "console/exit_code.h"
 #include "live/stop_signals.h"
 #include "modules/loader.h"
 #include "modules/tables.h"
+#include "window/display_named.h"
 #include "window/view.h"
 
 namespace kx {
@@ -14,11 +13,6 @@ namespace {
 
 const WindowModule& Window() {
   return ModuleTable<WindowModule>("window");
-}
-
-bool Set(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
 }
 
 }  // namespace
@@ -30,7 +24,7 @@ struct WindowView::Impl {
 // Without a display to open, or a video driver named, there is no window to look for and
 // the module, which would load SDL to find that out, stays where it is.
 bool WindowAvailable(bool verbose) {
-  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) return false;
+  if (NamedDisplay().empty() && !VideoDriverNamed()) return false;
   return Window().available(verbose);
 }
 
