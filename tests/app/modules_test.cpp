@@ -2,6 +2,7 @@
 // module that cannot be loaded ends the run at once with one line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-// Each module's own library, and every library a module brings.
+// The programs' modules, and the libraries only a module brings.
 const std::vector<std::string> kModules = {"png.so", "sound.so", "picture.so", "video.so",
                                            "window.so"};
 const std::vector<std::string> kHeavyLibraries = {"libSDL2",  "libavcodec", "libavformat",
@@ -27,7 +28,7 @@ const std::vector<std::string> kHeavyLibraries = {"libSDL2",  "libavcodec", "lib
 // for the folder. What it says goes to a folder of its own, so that `dir` holds only what the
 // run made.
 test::ProcessResult RunIn(const TempDir& dir, const std::string& env, const std::string& binary,
-                          std::vector<std::string> args) {
+                          const std::vector<std::string>& args) {
   const TempDir said("said");
   std::string command = "cd " + test::ShellQuote(dir.path()) + " && env " + env +
                         " ASAN_OPTIONS=detect_leaks=0 timeout -k 5 120 " +
