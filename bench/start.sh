@@ -17,13 +17,15 @@ demo=./build-bench/kelvorantix-demo
 fx=./build-bench/kelvorantix-fx
 headless=(--frontend headless --autoplay --clock 10:00:00)
 
-# Prints "MS KB" of one run of the command.
+# Prints "US KB" of the command: the microseconds of one run, timed by the shell itself so
+# that no other program's start-up is counted, and the peak resident set of another.
 once() {
   local start end
-  start=$(date +%s%N)
+  start=${EPOCHREALTIME/./}
+  "$@" >/dev/null 2>&1 || true
+  end=${EPOCHREALTIME/./}
   /usr/bin/time -f %M -o "$out/kb" "$@" >/dev/null 2>&1 || true
-  end=$(date +%s%N)
-  echo "$(((end - start) / 1000)) $(cat "$out/kb")"
+  echo "$((end - start)) $(cat "$out/kb")"
 }
 median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
 # The shared objects the command's processes loaded, their names one line.

@@ -1,7 +1,6 @@
 #include "terminal/picture.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 #include "terminal/picture_printer.h"
