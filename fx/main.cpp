@@ -19,6 +19,7 @@
 #include "record/recording.h"
 #include "runner/frontend.h"
 #include "runner/live_recording.h"
+#include "runner/modules.h"
 #include "runner/time_of_day.h"
 #include "terminal/view.h"
 #include "window/view.h"
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
   // effects need the console's. A missing font file ends the run with one line, and when
   // pictures are to be written it is told before any file is made.
   try {
+    kx::RequireModules(kx::ModulesFor(options->record, !options->dump_dir.empty()));
     if (!options->dump_dir.empty() || !options->record.files.empty()) {
       con.font8();
       con.font14();
@@ -229,6 +231,9 @@ int main(int argc, char** argv) {
   } catch (const kx::FontFileError& e) {
     Say(e.what());
     return ExitCode::kUsage;
+  } catch (const kx::StopRun& stop) {  // a module a run needs, or the window's, cannot be loaded
+    Say(stop.message);
+    return stop.exit_code;
   }
   if (code == ExitCode::kDone && ::isatty(STDOUT_FILENO) != 1 &&
       options->colour != Options::Colour::kNever) {

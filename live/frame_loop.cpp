@@ -28,13 +28,6 @@ constexpr std::chrono::seconds kNoticeTime{3};
 
 }  // namespace
 
-std::string ViewChrome::Caption() const {
-  std::string caption = title;
-  if (paused) caption += " (paused)";
-  if (!notice.empty()) caption += " - " + notice;
-  return caption;
-}
-
 FrameLoop::FrameLoop(Console& con, FrameView* view) : con_(con), view_(view) {
   if (view_ != nullptr) chrome_.title = view_->InitialTitle();
 }

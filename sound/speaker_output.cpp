@@ -1,17 +1,8 @@
 #include "sound/speaker_output.h"
 
-#include <SDL.h>
+#include "sound/audio_device.h"
 
 namespace kx {
-
-namespace {
-
-std::string SdlError(const char* fallback) {
-  const char* error = SDL_GetError();
-  return error != nullptr && *error != '\0' ? error : fallback;
-}
-
-}  // namespace
 
 SpeakerOutput::SpeakerOutput() : synth_(kSampleRate) {}
 
@@ -22,37 +13,17 @@ SpeakerOutput::~SpeakerOutput() {
 bool SpeakerOutput::Open() {
   Close();
   error_.clear();
-  // Hosts keep their own signal handlers (the terminal's put the terminal back).
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_ClearError();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error_ = SdlError("the sound system did not start");
-    return false;
-  }
+  device_ = OpenAudioDevice(kSampleRate, kDeviceSamples, &error_);
+  if (device_ == 0) return false;
   subsystem_ = true;
-  SDL_AudioSpec want{};
-  want.freq = kSampleRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 1;
-  want.samples = kDeviceSamples;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  if (device_ == 0) {
-    error_ = SdlError("the device did not open");
-    Close();
-    return false;
-  }
   paused_ = false;
   starting_ = true;
-  SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void SpeakerOutput::Close() {
-  // A host that shut all of SDL down first has closed the device with it.
-  const bool running = SDL_WasInit(SDL_INIT_AUDIO) != 0;
-  if (device_ != 0 && running) SDL_CloseAudioDevice(device_);
+  if (device_ != 0) CloseAudioDevice(device_);
   device_ = 0;
-  if (subsystem_ && running) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
 }
 
@@ -68,7 +39,7 @@ void SpeakerOutput::Play(const Console& con) {
   }
   const double queued = QueuedSeconds();
   const bool overfull = queued > kMaxLead;
-  if (overfull) SDL_ClearQueuedAudio(device_);
+  if (overfull) ClearQueuedAudio(device_);
   samples_.clear();
   if (NeedsLead(queued == 0, con.now()) || overfull) {
     samples_.assign(static_cast<std::size_t>(kLead * kSampleRate), 0.0f);
@@ -99,8 +70,7 @@ bool SpeakerOutput::NeedsLead(bool dry, int64_t now) {
 
 void SpeakerOutput::Queue() {
   if (samples_.empty()) return;
-  if (SDL_QueueAudio(device_, samples_.data(),
-                     static_cast<Uint32>(samples_.size() * sizeof(float))) == 0) {
+  if (QueueAudio(device_, samples_.data(), samples_.size())) {
     samples_queued_ += static_cast<int64_t>(samples_.size());
   }
 }
@@ -113,19 +83,19 @@ void SpeakerOutput::Skip(const Console& con) {
 void SpeakerOutput::Pause() {
   paused_ = true;
   if (device_ == 0) return;
-  SDL_PauseAudioDevice(device_, 1);
-  SDL_ClearQueuedAudio(device_);
+  PauseAudioDevice(device_, true);
+  ClearQueuedAudio(device_);
 }
 
 void SpeakerOutput::Resume() {
   paused_ = false;
   starting_ = true;
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+  if (device_ != 0) PauseAudioDevice(device_, false);
 }
 
 double SpeakerOutput::QueuedSeconds() const {
   if (device_ == 0) return 0;
-  return SDL_GetQueuedAudioSize(device_) / (sizeof(float) * double{kSampleRate});
+  return QueuedAudioBytes(device_) / (sizeof(float) * double{kSampleRate});
 }
 
 }  // namespace kx

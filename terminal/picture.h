@@ -50,6 +50,8 @@ PicturePlace FitPicture(TermSize size, int cell_width, int cell_height);
 // and a row to spare (columns 0 otherwise).
 PicturePlace PlaceCharacterCells(TermSize size, const PictureGrid& grid);
 
+class PicturePrinter;
+
 class PictureEncoder {
  public:
   PictureEncoder(const TerminalCaps& caps, PictureKind kind);
@@ -57,7 +59,9 @@ class PictureEncoder {
   PictureEncoder(const PictureEncoder&) = delete;
   PictureEncoder& operator=(const PictureEncoder&) = delete;
 
-  PictureKind kind() const { return kind_; }
+  // The kind it shows: the one asked for, or symbols where the terminal turns out not to show
+  // it (known once the printer is there, at the first picture or the first question).
+  PictureKind kind() const;
   // Appends the bytes that draw the picture in the terminal, clearing it first when the
   // place changed since the last call. A symbol picture of a screen with lettering on it
   // takes a cell for each character where it can (see PlaceCharacterCells), drawn from the
@@ -69,10 +73,11 @@ class PictureEncoder {
   bool cleared() const { return cleared_; }
 
  private:
-  struct Chafa;
+  PicturePrinter& printer() const;
+
   TerminalCaps caps_;
   PictureKind kind_;
-  std::unique_ptr<Chafa> chafa_;
+  mutable std::unique_ptr<PicturePrinter> printer_;  // opened when first needed
   bool placed_ = false;
   bool cleared_ = false;
   PicturePlace place_;

@@ -15,6 +15,7 @@
 #include "live/quiet_stderr.h"
 #include "live/stop_signals.h"
 #include "sound/speaker_output.h"
+#include "window/display_named.h"
 #include "window/display_watch.h"
 #include "window/output.h"
 
@@ -95,18 +96,6 @@ bool RowBlinks(const Console& con, int row) {
     if (con.video(cell * 2 + 1) & 0x80) return true;
   }
   return false;
-}
-
-bool Set(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
-}
-
-// The display the environment names (an X display, else a Wayland one), "" for none.
-std::string NamedDisplay() {
-  if (Set("DISPLAY")) return std::getenv("DISPLAY");
-  if (Set("WAYLAND_DISPLAY")) return std::getenv("WAYLAND_DISPLAY");
-  return "";
 }
 
 int DefaultScale() {
@@ -201,7 +190,7 @@ bool WindowView::Impl::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const std::string display = NamedDisplay();
-  if (display.empty() && !Set("SDL_VIDEODRIVER")) {
+  if (display.empty() && !VideoDriverNamed()) {
     *error = "cannot open a window: no display (DISPLAY is not set)";
     return false;
   }
@@ -430,7 +419,7 @@ void WindowView::Impl::ToggleFullscreen() {
 
 bool WindowAvailable(bool verbose) {
   // Without a display to talk to, probing the video drivers only prints their complaints.
-  if (NamedDisplay().empty() && !Set("SDL_VIDEODRIVER")) return false;
+  if (NamedDisplay().empty() && !VideoDriverNamed()) return false;
   const QuietStderr quiet(!verbose);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/cp437.h"
+#include "support/loaded.h"
 #include "support/process.h"
 #include "support/shell.h"
 #include "terminal/screen.h"
@@ -18,6 +19,9 @@
 namespace kx {
 namespace {
 
+using test::HasLibrary;
+using test::LoadedFiles;
+using test::LoadTellingWords;
 using test::ReadFile;
 using test::ShellOutput;
 using test::ShellQuote;
@@ -43,8 +47,8 @@ class Tmux {
   // to a file, or to the pane itself.
   void Start(const TempDir& dir, int columns, int rows, const std::string& env,
              const std::vector<std::string>& args, bool errors_to_pane = false,
-             const std::string& guard = kGuard) {
-    std::string demo = guard + ShellQuote(KX_DEMO_BINARY);
+             const std::string& guard = kGuard, const std::string& binary = KX_DEMO_BINARY) {
+    std::string demo = guard + ShellQuote(binary);
     for (const std::string& arg : args) demo += " " + ShellQuote(arg);
     const std::string errors = errors_to_pane ? "" : " 2>" + (dir / "err");
     const std::string script = "stty -g >" + (dir / "before") + "; env " + env + " " + demo +
@@ -499,6 +503,116 @@ TEST(TerminalInTmuxSize, TallSceneIsAPictureThatTakesKeys) {
   ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
   EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 130);
 }
+
+struct LoadCase {
+  std::string name;
+  int rows;  // of an 80-column terminal
+  std::string sound;  // "--mute", or SDL's audio driver
+  std::vector<std::string> modules;  // the only ones loaded
+  std::vector<std::string> libraries;  // loaded with them
+  std::vector<std::string> absent;     // not loaded
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TerminalLoading : public testing::TestWithParam<LoadCase> {};
+
+// A terminal run takes the picture module (chafa and glib) only when it shows a picture, and
+// the sound module only when it sounds. Scene 6 is text that fits 80 x 25; scene 1's 43 rows
+// in 24 are a picture.
+TEST_P(TerminalLoading, TakesOnlyTheModulesOfWhatItShows) {
+  const LoadCase& c = GetParam();
+  const TempDir dir("tmux-loading");
+  const TempDir told("tmux-told");
+  const int scene = c.rows == 24 ? 1 : 6;
+  std::vector<std::string> args = {"--frontend", "terminal", "--scene", std::to_string(scene)};
+  std::string env = "TERM=xterm-256color G_SLICE=always-malloc " + LoadTellingWords(told.path());
+  if (c.sound == "--mute") {
+    args.push_back("--mute");
+  } else {
+    env += " SDL_AUDIODRIVER=" + c.sound;
+  }
+  Tmux tmux;
+  tmux.Start(dir, 80, c.rows, env, args);
+  const std::string shown = " - " + std::to_string(scene) + "/19 ";
+  ASSERT_TRUE(WaitFor([&] { return tmux.Title().find(shown) != std::string::npos; }, 150))
+      << tmux.Title();
+  if (scene == 1) {
+    ASSERT_TRUE(WaitFor([&] { return BlockCells(tmux.Capture()) > 100; })) << tmux.Text();
+  }
+  tmux.Keys("C-c");
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 40));
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 130) << ReadFile(dir / "err");
+  const std::set<std::string> loaded = LoadedFiles(told.path());
+  for (const char* module : {"png.so", "sound.so", "picture.so", "video.so", "window.so"}) {
+    const bool wanted = std::find(c.modules.begin(), c.modules.end(), module) != c.modules.end();
+    EXPECT_EQ(loaded.contains(module), wanted) << module;
+  }
+  for (const std::string& library : c.libraries) EXPECT_TRUE(HasLibrary(loaded, library)) << library;
+  for (const std::string& library : c.absent) EXPECT_FALSE(HasLibrary(loaded, library)) << library;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shown, TerminalLoading,
+    testing::Values(LoadCase{"MutedText", 25, "--mute", {}, {}, {"libSDL2", "libchafa", "libglib"}},
+                    LoadCase{"SoundingText",
+                             25,
+                             "dummy",
+                             {"sound.so"},
+                             {"libSDL2"},
+                             {"libchafa", "libglib"}},
+                    LoadCase{"MutedPicture",
+                             24,
+                             "--mute",
+                             {"picture.so"},
+                             {"libchafa", "libglib"},
+                             {"libSDL2"}}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+struct MissingCase {
+  std::string module;
+  int rows;  // of an 80-column terminal: scene 6 is text in 25, scene 1 a picture in 24
+  std::vector<std::string> args;
+  std::string env;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* out) {
+  *out << c.module;
+}
+
+class TerminalMissingModule : public testing::TestWithParam<MissingCase> {};
+
+// A copy of the program beside an empty module folder: the module the terminal view needs
+// (the sound device as it opens, the pictures at the first one) ends the run with its one
+// line once the terminal is back as it was, and exit code 2.
+TEST_P(TerminalMissingModule, EndsTheRunWithItsOneLine) {
+  const MissingCase& c = GetParam();
+  const TempDir bin("tmux-bin");
+  const std::filesystem::path program = bin.path() / "kelvorantix-demo";
+  std::filesystem::copy_file(KX_DEMO_BINARY, program);
+  std::filesystem::create_directory(bin.path() / "kelvorantix-modules");
+  const TempDir dir("tmux-missing");
+  std::vector<std::string> args = {"--frontend", "terminal", "--scene", c.rows == 24 ? "1" : "6"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  Tmux tmux;
+  tmux.Start(dir, 80, c.rows, "TERM=xterm-256color " + c.env, args, false, kGuard,
+             program.string());
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "after").empty(); }, 60)) << tmux.Text();
+  EXPECT_EQ(std::stoi(ReadFile(dir / "exit")), 2);
+  EXPECT_EQ(ReadFile(dir / "err"), "kelvorantix-demo: cannot load the " + c.module +
+                                       " module: " + (bin / "kelvorantix-modules/") + c.module +
+                                       ".so: cannot open shared object file: No such file or "
+                                       "directory\n");
+  EXPECT_EQ(ReadFile(dir / "before"), ReadFile(dir / "after"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, TerminalMissingModule,
+    testing::Values(MissingCase{"sound", 25, {}, "SDL_AUDIODRIVER=dummy"},
+                    MissingCase{"picture", 24, {"--mute"}, ""}),
+    [](const testing::TestParamInfo<MissingCase>& info) { return info.param.module; });
 
 class EveryScene : public testing::TestWithParam<int> {};
 

@@ -27,6 +27,7 @@
 #include "demo/demo.h"
 #include "display/png.h"
 #include "display/render.h"
+#include "support/loaded.h"
 #include "support/process.h"
 #include "window/view.h"
 
@@ -620,6 +621,27 @@ INSTANTIATE_TEST_SUITE_P(Window, SmallDesktop, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "verbose" : "quiet";
                          });
+
+// A window run takes the window's module, with SDL and X11, and no other's: nothing is
+// recorded, dumped or shown in a terminal.
+TEST_F(WindowTest, WindowRunLoadsTheWindowModuleAlone) {
+  const fs::path told = dir_ / "told";
+  fs::create_directories(told);
+  StartDemo({"--scene", "2"}, test::LoadTellingEnv(told));
+  const unsigned long window = WindowAt(2);
+  ASSERT_NE(window, 0u) << Logs();
+  ASSERT_EQ(BreakOff(window), 130) << Logs();
+  const std::set<std::string> loaded = test::LoadedFiles(told);
+  EXPECT_TRUE(loaded.contains("window.so"));
+  EXPECT_TRUE(test::HasLibrary(loaded, "libSDL2"));
+  EXPECT_TRUE(test::HasLibrary(loaded, "libX11"));
+  for (const char* other : {"png.so", "picture.so", "video.so"}) {
+    EXPECT_FALSE(loaded.contains(other)) << other;
+  }
+  for (const char* library : {"libavcodec", "libchafa", "libpng"}) {
+    EXPECT_FALSE(test::HasLibrary(loaded, library)) << library;
+  }
+}
 
 TEST_F(WindowTest, HostKeysArriveAsPcKeys) {
   const Reference reference = ReferenceAt(kKeyScene);

@@ -253,7 +253,10 @@ debian)
   expect_files "$scratch/programs.contents" usr/bin/kelvorantix-demo usr/bin/kelvorantix-fx \
     usr/share/man/man1/kelvorantix-demo.1.gz usr/share/man/man1/kelvorantix-fx.1.gz \
     usr/share/bash-completion/completions/kelvorantix-demo \
-    "usr/lib/$multiarch/cmake/KelvorantixEffects/KelvorantixEffects-program-targets.cmake"
+    "usr/lib/$multiarch/cmake/KelvorantixEffects/KelvorantixEffects-program-targets.cmake" \
+    "usr/lib/$multiarch/kelvorantix/window.so" "usr/lib/$multiarch/kelvorantix/sound.so" \
+    "usr/lib/$multiarch/kelvorantix/picture.so" "usr/lib/$multiarch/kelvorantix/video.so" \
+    "usr/lib/$multiarch/kelvorantix/png.so"
   expect_files "$scratch/dev.contents" usr/include/kelvorantix/effects.h \
     usr/include/kelvorantix/console/console.h usr/include/kelvorantix/version.h \
     "usr/lib/$multiarch/cmake/KelvorantixEffects/KelvorantixEffectsConfig.cmake" \
@@ -301,7 +304,8 @@ debian)
   for part in "${parts[@]}"; do
     check_shared_library "$scratch/root/usr/lib/$multiarch/libkelvorantix-$part.so.1"
   done
-  for elf in "$scratch"/root/usr/bin/* "$scratch/root/usr/lib/$multiarch"/libkelvorantix-*.so.1; do
+  for elf in "$scratch"/root/usr/bin/* "$scratch/root/usr/lib/$multiarch"/libkelvorantix-*.so.1 \
+    "$scratch/root/usr/lib/$multiarch"/kelvorantix/*.so; do
     step readelf -d "$elf" | grep -q 'FLAGS.*\bNOW\b' || fail "$(basename "$elf") is not linked with -z now"
   done
   export LD_LIBRARY_PATH=$scratch/root/usr/lib/$multiarch
@@ -310,7 +314,14 @@ debian)
       fail "the packaged $program does not run"
     ldd "$scratch/root/usr/bin/$program" | grep -q "libkelvorantix-console.so.1 => $scratch/root" ||
       fail "the packaged $program does not load the packaged library"
+    ldd "$scratch/root/usr/bin/$program" | grep -Eq 'libSDL2|libchafa|libavcodec|libpng' &&
+      fail "the packaged $program loads a module's libraries at start"
   done
+  # The packaged programs find their modules where the package puts them, beside their folder.
+  step "$scratch/root/usr/bin/kelvorantix-demo" --frontend headless --scene 19 --keys Space@1 \
+    --clock 10:00:00 --dump "$scratch/dumps" >/dev/null ||
+    fail "the packaged kelvorantix-demo does not write its dumps"
+  [ -s "$scratch/dumps/final.png" ] || fail "the packaged kelvorantix-demo writes no PNG dump"
   unset LD_LIBRARY_PATH
   step apt-get install --simulate -o Debug::NoLocking=1 "$programs" "$library" "$dev" \
     >"$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; fail "apt would not install the packages"; }
