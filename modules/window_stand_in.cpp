@@ -48,7 +48,7 @@ std::string WindowView::InitialTitle() const {
   return impl_->shown->InitialTitle();
 }
 
-SpeakerOutput& WindowView::speaker() {
+SoundOutput& WindowView::speaker() {
   return impl_->shown->speaker();
 }
 
