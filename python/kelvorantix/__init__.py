@@ -25,24 +25,25 @@ __all__ = [name for name in dir(_kelvorantix) if not name.startswith("_")] + [
     "frames", "play", "record", "program"]
 
 
-def program(routine, **options) -> Program:
+def program(routine, *args, **options) -> Program:
     """A routine with its options as a Program (a Program given stays itself).
 
-    program(kx.marquee, top=3) is what frames(), play() and record() run; the options are
-    checked when the program runs, as the routine checks them.
+    program(kx.marquee, top=3) is what frames(), play() and record() run; the routine's text
+    may come by position, as in the call (program(kx.center_print, "Hello", row=12)). The
+    options are checked when the program runs, as the routine checks them.
     """
     if isinstance(routine, Program):
-        if options:
+        if args or options:
             raise TypeError(f"{routine.name} is a Program already: it takes no options")
         return routine
     name = getattr(routine, "__name__", None)
     factory = getattr(_kelvorantix, f"_program_{name}", None) if name else None
     if factory is None or getattr(_kelvorantix, name, None) is not routine:
         raise TypeError(f"{routine!r} is neither a routine of kelvorantix nor a Program")
-    return factory(**options)
+    return factory(*args, **options)
 
 
-def frames(routine, con: Console, **options) -> Frames:
+def frames(routine, con: Console, *args, **options) -> Frames:
     """The frames of a routine (with its options), a scene or the demonstration on con.
 
     Each step runs the program on the C++ player to its next frame, 70 per emulated
@@ -54,10 +55,10 @@ def frames(routine, con: Console, **options) -> Frames:
             print(frame.time, frame.cell(2, 0))
         for frame in kx.frames(kx.scene(7, autoplay=True), con): ...
     """
-    return Frames(con, program(routine, **options))
+    return Frames(con, program(routine, *args, **options))
 
 
-def play(routine, con: Console, *, frontend: str = "auto", title: str = "Kelvorantix Effects",
+def play(routine, con: Console, *args, frontend: str = "auto", title: str = "Kelvorantix Effects",
          mute: bool = False, scale: int = 0, fullscreen: bool = False,
          record: "str | list[str] | tuple[str, ...]" = (),
          record_size: "tuple[int, int]" = (640, 480), **options) -> None:
@@ -73,7 +74,7 @@ def play(routine, con: Console, *, frontend: str = "auto", title: str = "Kelvora
     when no view can be opened, RecordError when a recording is refused or not written.
     """
     files = [record] if isinstance(record, str) else list(record)
-    _play(program(routine, **options), con, frontend=frontend, title=title, mute=mute,
+    _play(program(routine, *args, **options), con, frontend=frontend, title=title, mute=mute,
           scale=scale, fullscreen=fullscreen, record=files, record_size=tuple(record_size))
 
 
