@@ -14,6 +14,10 @@ KX_BUILD_PACKAGES=(
   console-data help2man file dpkg-dev
 )
 
+# What the Python package needs: Debian's Python 3 with pybind11, and python3-build and
+# python3-venv for its wheel.
+KX_PYTHON_PACKAGES=(python3-dev pybind11-dev python3-pybind11 python3-build python3-venv)
+
 # What the fuzzers need: clang with libFuzzer and its sanitizer run-times.
 KX_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -21,7 +25,8 @@ KX_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 KX_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libswscale-dev libncurses-dev
   xvfb xauth xdotool imagemagick tmux procps git
-  "${KX_FUZZ_PACKAGES[@]}"
+  "${KX_FUZZ_PACKAGES[@]}" "${KX_PYTHON_PACKAGES[@]}"
+  python3-pytest python3-rich python3-numpy python3-pil
 )
 
 # What packaging/build-debs needs besides the build's packages: Debian's packaging helpers.
