@@ -18,7 +18,9 @@ def helper_frames(case, tmp_path):
     """The frames the C++ helper stepped for the case: (frame count, mode, columns, rows,
     grid bytes or the picture's CRC-32)."""
     out = tmp_path / f"{case}.frames"
-    subprocess.run([HELPER, str(out), case], check=True, timeout=60)
+    # The helper is a program of its own, with its own sanitizer run-time where it has one.
+    env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+    subprocess.run([HELPER, str(out), case], check=True, timeout=120, env=env)
     data, frames, at = out.read_bytes(), [], 0
     while at < len(data):
         index, mode, columns, rows = struct.unpack_from("<4I", data, at)

@@ -126,8 +126,8 @@ REFUSED = [
 
 
 @pytest.mark.parametrize("files, keys, said", REFUSED, ids=range(len(REFUSED)))
-def test_a_refused_recording_says_why_in_one_line_and_writes_nothing(tmp_path, monkeypatch, files, keys,
-                                                                     said):
+def test_a_refused_recording_says_why_in_one_line_and_writes_nothing(tmp_path, monkeypatch,
+                                                                     files, keys, said):
     monkeypatch.chdir(tmp_path)
     with pytest.raises((kx.RecordError, ValueError)) as caught:
         kx.record(kx.tele_type, kx.Console(), *files, keys=keys, text="x")
