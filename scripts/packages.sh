@@ -30,7 +30,7 @@ KX_TEST_PACKAGES=(
 )
 
 # What packaging/build-debs needs besides the build's packages: Debian's packaging helpers.
-KX_PACKAGING_PACKAGES=(debhelper)
+KX_PACKAGING_PACKAGES=(debhelper dh-python)
 
 # What bench/sound.sh needs besides the tests' packages: a sound server of its own and its
 # recorder. Neither building nor running the programs needs them.
