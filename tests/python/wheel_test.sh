@@ -34,7 +34,9 @@ venv)
     fail "the wheel does not install"
   (cd "$scratch" && timeout 60 "$scratch/venv/bin/python" "$source_dir/tests/python/wheel_check.py")
   # The environment holds nothing of the system's: pip itself and the package alone.
-  "$scratch/venv/bin/python" -c 'import numpy' 2>/dev/null && fail "the venv sees the system's packages"
+  if "$scratch/venv/bin/python" -c 'import numpy' 2>/dev/null; then
+    fail "the venv sees the system's packages"
+  fi
   ;;
 fresh_root)
   [ "$(id -u)" = 0 ] || fail "a fresh root needs root"
