@@ -4,6 +4,7 @@ restoring, the window under Xvfb, and recordings through the Recorder."""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import textwrap
@@ -63,9 +64,9 @@ def test_a_stop_signal_ends_the_live_run_as_a_break(tmux, player):
     assert wait_for(lambda: lights_shown(tmux)), tmux.screen()
     pid = tmux.run("list-panes", "-F", "#{pane_pid}").stdout.strip()
     python = subprocess.run(["pgrep", "-P", pid, "-f", "player.py"], capture_output=True,
-                            text=True).stdout.split()
+                            text=True, timeout=10).stdout.split()
     assert python
-    subprocess.run(["kill", "-TERM", python[0]], check=True)
+    os.kill(int(python[0]), signal.SIGTERM)
     assert wait_for(lambda: tmux.status() is not None), tmux.screen()
     assert "interrupted" in tmux.screen() and tmux.status() == 0
 
