@@ -15,8 +15,12 @@ import kelvorantix as kx
 from conftest import package_env, python_command, wait_for
 
 PLAYER = textwrap.dedent("""
+    import os
     import sys
     import kelvorantix as kx
+    if len(sys.argv) > 2:
+        with open(sys.argv[2], "w") as pid:
+            pid.write(str(os.getpid()))
     print("before the view")
     con = kx.Console()
     try:
@@ -59,14 +63,11 @@ def test_the_terminal_view_plays_and_gives_the_terminal_back(tmux, player, keys,
     assert "before the view" in screen and said in screen and "*" not in screen
 
 
-def test_a_stop_signal_ends_the_live_run_as_a_break(tmux, player):
-    tmux.start(python_command(player, "terminal"), env=package_env())
+def test_a_stop_signal_ends_the_live_run_as_a_break(tmux, player, tmp_path):
+    pid = tmp_path / "pid"
+    tmux.start(python_command(player, "terminal", str(pid)), env=package_env())
     assert wait_for(lambda: lights_shown(tmux)), tmux.screen()
-    pid = tmux.run("list-panes", "-F", "#{pane_pid}").stdout.strip()
-    python = subprocess.run(["pgrep", "-P", pid, "-f", "player.py"], capture_output=True,
-                            text=True, timeout=10).stdout.split()
-    assert python
-    os.kill(int(python[0]), signal.SIGTERM)
+    os.kill(int(pid.read_text()), signal.SIGTERM)
     assert wait_for(lambda: tmux.status() is not None), tmux.screen()
     assert "interrupted" in tmux.screen() and tmux.status() == 0
 
