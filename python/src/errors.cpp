@@ -2,6 +2,7 @@
 // naming the routine and the field, a break is KeyboardInterrupt, the console's fatal errors
 // and the other failures are classes of the module.
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
