@@ -24,9 +24,27 @@ struct PyConsole {
   explicit PyConsole(const ConsoleOptions& options) : con(options) {}
   // The console for an operation that takes emulated time; refused while it is being played.
   Console& Free();
+  // The console to look at; refused while a program runs on it without the GIL, when
+  // another thread would read it halfway through a change.
+  const Console& Read() const;
+  // The console for a key handed in, between two steps.
+  Console& Between();
 
   Console con;
   int players = 0;
+  int running = 0;  // steps in progress on another thread's behalf
+};
+
+// Marks the console as running a program while the GIL is let go.
+class Running {
+ public:
+  explicit Running(PyConsole& console) : console_(console) { ++console_.running; }
+  ~Running() { --console_.running; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  PyConsole& console_;
 };
 
 // Scripted keys for a run, from behind the player as the console's host: each pressed as the

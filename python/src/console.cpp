@@ -45,6 +45,7 @@ template <class Result, class... Args>
 auto Timed(Result (Console::*operation)(Args...)) {
   return [operation](PyConsole& self, Args... args) {
     Console& con = self.Free();
+    const Running running(self);
     py::gil_scoped_release unlocked;
     return (con.*operation)(args...);
   };
@@ -53,11 +54,22 @@ auto Timed(Result (Console::*operation)(Args...)) {
 }  // namespace
 
 Console& PyConsole::Free() {
+  Read();
   if (players > 0) {
     throw std::logic_error(
         "the console is running a program for a frame iterator or a live view: close that "
         "first");
   }
+  return con;
+}
+
+const Console& PyConsole::Read() const {
+  if (running > 0) throw std::logic_error("the console is running a program on another thread");
+  return con;
+}
+
+Console& PyConsole::Between() {
+  Read();
   return con;
 }
 
@@ -90,6 +102,7 @@ void BindConsole(py::module_& m) {
           "set_colors",
           [](PyConsole& self, std::optional<int16_t> fore, std::optional<int16_t> back) {
             Console& con = self.Free();
+            const Running running(self);
             py::gil_scoped_release unlocked;
             con.SetColors(fore, back);
           },
@@ -103,6 +116,7 @@ void BindConsole(py::module_& m) {
           [](PyConsole& self, const std::string& text, Unmapped unmapped) {
             std::string cp437 = Cp437Of("put_text", text, unmapped);
             Console& con = self.Free();
+            const Running running(self);
             py::gil_scoped_release unlocked;
             con.PutText(cp437);
           },
@@ -113,6 +127,7 @@ void BindConsole(py::module_& m) {
           [](PyConsole& self, const std::string& text, Unmapped unmapped) {
             std::string cp437 = Cp437Of("put_line", text, unmapped);
             Console& con = self.Free();
+            const Running running(self);
             py::gil_scoped_release unlocked;
             con.PutLine(cp437);
           },
@@ -126,6 +141,7 @@ void BindConsole(py::module_& m) {
             Console& con = self.Free();
             std::string key;
             {
+              const Running running(self);
               py::gil_scoped_release unlocked;
               key = con.PollKey();
             }
@@ -147,13 +163,13 @@ void BindConsole(py::module_& m) {
            "Writes a byte of text video memory.")
       .def(
           "press_key",
-          [](PyConsole& self, const std::string& name) { self.con.PressKey(KeyNamed(name)); },
+          [](PyConsole& self, const std::string& name) { self.Between().PressKey(KeyNamed(name)); },
           py::arg("name"),
           "Puts a key into the keyboard buffer now, by the name key scripts use: Enter Esc Space "
           "Tab Backspace Up Down Left Right PgUp PgDn Home End Ins Del F1 to F12 Shift, or one "
           "printable character.")
       .def(
-          "queue_keys", [](PyConsole& self, const std::string& script) { self.con.QueueKeys(script); },
+          "queue_keys", [](PyConsole& self, const std::string& script) { self.Between().QueueKeys(script); },
           py::arg("script"),
           "Queues a key script ('Space@2 Enter'): each key comes once the program has waited "
           "for a key that many seconds (1 by default); KEY@=S at S seconds since the start, "
@@ -161,35 +177,39 @@ void BindConsole(py::module_& m) {
           "token, and queues nothing.");
 
   cls.def_property_readonly(
-         "mode", [](const PyConsole& self) { return self.con.mode(); }, "the screen mode, 0, 8 or 9")
+         "mode", [](const PyConsole& self) { return self.Read().mode(); }, "the screen mode, 0, 8 or 9")
       .def_property_readonly(
-          "columns", [](const PyConsole& self) { return self.con.columns(); }, "text columns")
+          "columns", [](const PyConsole& self) { return self.Read().columns(); }, "text columns")
       .def_property_readonly(
-          "rows", [](const PyConsole& self) { return self.con.rows(); }, "text rows")
+          "rows", [](const PyConsole& self) { return self.Read().rows(); }, "text rows")
       .def_property_readonly(
           "cursor", [](const PyConsole& self) {
-            return py::make_tuple(self.con.cursor_row(), self.con.cursor_column());
+            return py::make_tuple(self.Read().cursor_row(), self.Read().cursor_column());
           },
           "the cursor's row and column, from 1")
       .def_property_readonly(
-          "seconds", [](const PyConsole& self) { return self.con.seconds(); },
+          "seconds", [](const PyConsole& self) { return self.Read().seconds(); },
           "emulated seconds since the console was made")
       .def_property_readonly(
-          "frame_count", [](const PyConsole& self) { return self.con.frame_count(); },
+          "frame_count", [](const PyConsole& self) { return self.Read().frame_count(); },
           "display frames so far, 70 per emulated second")
       .def(
-          "cells", [](const PyConsole& self) { return CellRows(self.con); },
+          "cells", [](const PyConsole& self) { return CellRows(self.Read()); },
           "The text screen as rows of Cell, top to bottom; [] in a graphics mode.")
       .def(
-          "grid_bytes", [](const PyConsole& self) { return GridBytes(self.con); },
+          "grid_bytes", [](const PyConsole& self) { return GridBytes(self.Read()); },
           "The text grid as video memory holds it: each cell's code page 437 code, then its "
           "attribute byte (blink * 128 + background * 16 + foreground), row after row.")
       .def(
           "picture",
-          [](const PyConsole& self, PictureAspect aspect) { return PictureOf(self.con, aspect); },
+          [](PyConsole& self, PictureAspect aspect) {
+            const Console& con = self.Read();
+            const Running running(self);
+            return PictureOf(con, aspect);
+          },
           py::arg("aspect") = PictureAspect::kNative,
           "The screen as the EGA card shows it now, an RGB Picture.");
-  DefText(cls, [](const PyConsole& self) -> const Console& { return self.con; });
+  DefText(cls, [](const PyConsole& self) -> const Console& { return self.Read(); });
 }
 
 }  // namespace kx::python

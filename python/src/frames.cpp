@@ -87,6 +87,7 @@ class FrameIterator {
     }
     ++*step_;
     try {
+      const Running running(*console_);
       py::gil_scoped_release unlocked;
       do {
         player_->StepFrame();
@@ -117,6 +118,7 @@ class FrameIterator {
   void Close() {
     Enter();
     if (player_ && !player_->done()) {
+      const Running running(*console_);
       py::gil_scoped_release unlocked;
       player_->Cancel();
     }

@@ -104,6 +104,7 @@ void Play(const Program& program, PyConsole& console, const ViewChoice& choice,
   std::exception_ptr ended;
   std::string unwritten;
   {
+    const Running running(console);
     py::gil_scoped_release unlocked;
     ScriptKeys keys;
     const HostedBy hosted(taken.con(), keys);
@@ -146,6 +147,7 @@ void Record(const Program& program, PyConsole& console, std::vector<std::string>
   std::string error;
   bool written = false;
   {
+    const Running running(console);
     py::gil_scoped_release unlocked;
     Player player(con, [&](Console& c) { program.body(c, {.keys = &keys}); });
     double waiting_since = -1;  // emulated seconds, -1 while the program is not waiting

@@ -32,6 +32,7 @@ void DefRoutineWith(py::module_& m, const char* name, void (*run)(Console&, cons
       [run, build](PyConsole& console, T... values) {
         Console& con = console.Free();
         const Options options = build(std::move(values)...);
+        const Running running(console);
         py::gil_scoped_release unlocked;
         run(con, options);
       },
