@@ -27,7 +27,8 @@
 # debian        (KX_DEBIAN_TESTS) builds the Debian packages with packaging/build-debs into
 #               BUILD_DIR/debian, checks them with lintian (no error, no warning), their
 #               hardening, descriptions, copyright files, contents, dependencies and exported
-#               symbols, that the packaged programs run, and that apt would install them.
+#               symbols, that the packaged programs run, that the packaged Python module
+#               imports and draws, and that apt would install them.
 # debian_fresh_root (KX_DEBIAN_TESTS, as root) installs the development package from
 #               BUILD_DIR/debian in a fresh Debian 12 root (../shared/tools/fresh-debian or
 #               KX_FRESH_DEBIAN) and builds the routines' consumer there from it alone, with
@@ -232,8 +233,9 @@ debian)
   programs=$out/kelvorantix-effects_${version}_$arch.deb
   library=$out/libkelvorantix-effects1_${version}_$arch.deb
   dev=$out/libkelvorantix-effects-dev_${version}_$arch.deb
-  for deb in "$programs" "$library" "$dev"; do [ -f "$deb" ] || fail "no $(basename "$deb")"; done
-  step lintian --fail-on error,warning --tag-display-limit 0 "$programs" "$library" "$dev" \
+  python=$out/python3-kelvorantix_${version}_$arch.deb
+  for deb in "$programs" "$library" "$dev" "$python"; do [ -f "$deb" ] || fail "no $(basename "$deb")"; done
+  step lintian --fail-on error,warning --tag-display-limit 0 "$programs" "$library" "$dev" "$python" \
     >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log"; fail "lintian finds errors or warnings"; }
   cat "$scratch/lintian.log"
 
@@ -274,6 +276,19 @@ debian)
   grep -q ' \./usr/bin/' "$scratch/dev.contents" && fail "the development package holds programs"
   # The program's CMake target is where the program is: the development files alone load.
   grep -q 'program-targets' "$scratch/dev.contents" && fail "the development package holds the program's target"
+  # The Python package is Debian's Python's own, stubs and all, and imports from where it lies.
+  step dpkg-deb --contents "$python" >"$scratch/python.contents"
+  expect_files "$scratch/python.contents" usr/lib/python3/dist-packages/kelvorantix/__init__.py \
+    usr/lib/python3/dist-packages/kelvorantix/__init__.pyi \
+    usr/lib/python3/dist-packages/kelvorantix/py.typed
+  grep -q ' \./usr/lib/python3/dist-packages/kelvorantix/_kelvorantix\.cpython-311-.*\.so$' \
+    "$scratch/python.contents" || fail "the Python module is not in python3-kelvorantix"
+  step dpkg-deb --extract "$python" "$scratch/python-root"
+  (cd "$scratch" && PYTHONPATH=$scratch/python-root/usr/lib/python3/dist-packages step /usr/bin/python3 \
+    -c 'import kelvorantix as kx; c = kx.Console(); kx.center_print(c, "deb", row=1); assert c.text(plain=True, top=1, bottom=1).strip() == "deb"') ||
+    fail "the packaged Python module does not import and draw"
+  grep -q "python3 (>= 3.11" <<<"$(step dpkg-deb --field "$python" Depends)" ||
+    fail "python3-kelvorantix does not depend on Debian's Python"
 
   # The packages' dependencies: the library's from its ELF files and its fonts, and each
   # package on the library at this version.
