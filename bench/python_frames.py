@@ -12,7 +12,8 @@
     cmake --build build-bench --target kx_python player_bench python_calls_bench
     PYTHONPATH=build-bench/python /usr/bin/python3 bench/python_frames.py build-bench
 
-Each figure is the best of several runs, so that a busy machine's stray delays stay out.
+Each figure is the best of several runs in three rounds of both sides, so that a busy
+machine's stray delays stay out of either.
 """
 
 import json
@@ -61,22 +62,36 @@ def cpp_benchmarks(program, pattern):
     return figures
 
 
+def best_of_each(rounds, measure):
+    """The best figure of each name over rounds of measure(), so that both sides of a
+    comparison meet the same spells of a shared machine's load."""
+    figures = {}
+    for _ in range(rounds):
+        for name, value in measure().items():
+            figures[name] = min(figures.get(name, float("inf")), value)
+    return figures
+
+
 def main(build):
     bench = Path(build) / "bench"
-    cpp_player = cpp_benchmarks(bench / "player_bench", "DemonstrationThroughPlayer$")
-    cpp_calls = cpp_benchmarks(bench / "python_calls_bench", ".")
-    python_frames = best(demonstration_frames, 7)
-
     con = kx.Console()
     kx.fill_it(con, random_back=True)
     frame = list(kx.frames(kx.delay, con, seconds=0))[-1]
-    rows = [("whole demonstration, frames", python_frames,
-             cpp_player["DemonstrationThroughPlayer"], 3.0),
-            ("frame.text()", per_call(frame.text), cpp_calls["FrameText"], 1.5),
-            ("frame.picture()", per_call(frame.picture, 500), cpp_calls["FramePictureNative"], 1.5),
-            ("frame.picture(DISPLAY)",
-             per_call(lambda: frame.picture(kx.PictureAspect.DISPLAY), 500),
-             cpp_calls["FramePictureDisplay"], 1.5)]
+
+    def measure():
+        figures = cpp_benchmarks(bench / "player_bench", "DemonstrationThroughPlayer$")
+        figures.update(cpp_benchmarks(bench / "python_calls_bench", "."))
+        figures["frames"] = best(demonstration_frames, 5)
+        figures["text"] = per_call(frame.text)
+        figures["picture"] = per_call(frame.picture, 500)
+        figures["display"] = per_call(lambda: frame.picture(kx.PictureAspect.DISPLAY), 500)
+        return figures
+
+    f = best_of_each(3, measure)
+    rows = [("whole demonstration, frames", f["frames"], f["DemonstrationThroughPlayer"], 3.0),
+            ("frame.text()", f["text"], f["FrameText"], 1.5),
+            ("frame.picture()", f["picture"], f["FramePictureNative"], 1.5),
+            ("frame.picture(DISPLAY)", f["display"], f["FramePictureDisplay"], 1.5)]
     print(f"{'':30} {'Python':>12} {'C++':>12} {'ratio':>6} {'budget':>6}")
     within = True
     for name, python, cpp, budget in rows:
