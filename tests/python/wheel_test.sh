@@ -8,7 +8,7 @@
 #             ignore), installs it into a fresh virtual environment without the system's
 #             packages, and runs wheel_check.py there, outside the source tree.
 # fresh_root  (as root) does the same in a fresh Debian 12 root (../shared/tools/fresh-debian
-#             or KX_FRESH_DEBIAN) in a clone of the checkout, the build's and the Python
+#             or KX_FRESH_DEBIAN) in a clone of the same files, the build's and the Python
 #             package's Debian packages installed there first by scripts/packages.sh.
 set -euo pipefail
 check=$1
@@ -16,14 +16,18 @@ source_dir=$(cd "$2" && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kx-wheel-$check.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The source tree's files that git does not ignore, committed or not, copied to a folder.
+copy_tree() {
+  mkdir -p "$1"
+  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+    tar --null -T - -cf -) | tar -C "$1" -xf -
+}
 
 case $check in
 venv)
   tree=$scratch/tree
-  mkdir "$tree"
-  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-    tar --null -T - -cf -) | tar -C "$tree" -xf -
+  copy_tree "$tree"
   (cd "$tree" && KX_JOBS=${KX_JOBS:-6} timeout -k 10 1200 /usr/bin/python3 -m build \
     --no-isolation --wheel python/) >"$scratch/build.log" 2>&1 ||
     { tail -n 40 "$scratch/build.log"; fail "the wheel does not build"; }
@@ -42,7 +46,13 @@ fresh_root)
   [ "$(id -u)" = 0 ] || fail "a fresh root needs root"
   fresh=${KX_FRESH_DEBIAN:-$source_dir/../shared/tools/fresh-debian}
   [ -x "$fresh" ] || fail "no fresh-debian at $fresh (set KX_FRESH_DEBIAN)"
-  (cd "$source_dir" && timeout -k 10 1500 "$fresh" \
+  # A repository of its own: the root clones it, and a worktree's would point outside.
+  repo=$scratch/repo
+  copy_tree "$repo"
+  git -C "$repo" init -q
+  git -C "$repo" add -A
+  git -C "$repo" -c user.name=test -c user.email=test@example.org commit -qm tree
+  (cd "$repo" && timeout -k 10 1500 "$fresh" \
     'source scripts/packages.sh && kx_install_missing "${KX_BUILD_PACKAGES[@]}" "${KX_PYTHON_PACKAGES[@]}"' \
     'python3 -m build --no-isolation --wheel python/ >/tmp/wheel-build.log 2>&1 || { tail -n 40 /tmp/wheel-build.log; exit 1; }' \
     'python3 -m venv /tmp/venv && /tmp/venv/bin/pip install --no-index --no-deps python/dist/kelvorantix-*.whl' \
