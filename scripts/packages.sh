@@ -14,9 +14,10 @@ KX_BUILD_PACKAGES=(
   console-data help2man file dpkg-dev
 )
 
-# What the Python package needs: Debian's Python 3 with pybind11, and python3-build and
-# python3-venv for its wheel.
-KX_PYTHON_PACKAGES=(python3-dev pybind11-dev python3-pybind11 python3-build python3-venv)
+# What the Python package needs: Debian's Python 3 with pybind11, and for its wheel
+# python3-build with the setuptools backend and python3-venv to install it into.
+KX_PYTHON_PACKAGES=(python3-dev pybind11-dev python3-pybind11 python3-build python3-setuptools
+  python3-wheel python3-venv)
 
 # What the fuzzers need: clang with libFuzzer and its sanitizer run-times.
 KX_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
