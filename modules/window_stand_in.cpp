@@ -41,7 +41,9 @@ std::unique_ptr<WindowView> WindowView::Open(const WindowViewOptions& options,
     if (error != nullptr) *error = stop.message;
   }
   if (shown == nullptr) return nullptr;
-  return std::unique_ptr<WindowView>(new WindowView(std::make_unique<Impl>(std::move(shown))));
+  auto impl = std::make_unique<Impl>();
+  impl->shown = std::move(shown);
+  return std::unique_ptr<WindowView>(new WindowView(std::move(impl)));
 }
 
 std::string WindowView::InitialTitle() const {
