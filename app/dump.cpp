@@ -61,27 +61,17 @@ void AddPixelScreen(const Console& con, nlohmann::ordered_json& state) {
 namespace {
 
 // The screen at the card's own size, with the blink phase the look asks for.
-Picture CardPicture(const Console& con, const DumpLook& look) {
+void CardPicture(const Console& con, const DumpLook& look, Picture& picture) {
   bool blink_visible = BlinkVisible(con.frame_count());
   if (look.blink != DumpBlink::kLive) blink_visible = look.blink == DumpBlink::kOn;
-  Picture picture;
   RenderScreen(con, blink_visible, picture);
-  return picture;
-}
-
-// The dump's PNG straight from the card's picture: the 4:3 picture is four times as many
-// pixels, most of them copies, and is never made.
-bool EncodeDumpPicture(const Console& con, const DumpLook& look, std::vector<uint8_t>& png,
-                       std::string* error) {
-  const Picture picture = CardPicture(con, look);
-  if (look.aspect == DumpAspect::kNative) return EncodePng(picture, png, error);
-  return EncodeShapedPng(picture, kDisplayDumpWidth, kDisplayDumpHeight, png, error);
 }
 
 }  // namespace
 
 Picture DumpPicture(const Console& con, const DumpLook& look) {
-  Picture picture = CardPicture(con, look);
+  Picture picture;
+  CardPicture(con, look, picture);
   if (look.aspect == DumpAspect::kNative) return picture;
   return ShapeForDisplay(picture, kDisplayDumpWidth, kDisplayDumpHeight);
 }
@@ -107,14 +97,32 @@ nlohmann::ordered_json ScreenState(const Console& con, int index, const std::str
   return state;
 }
 
+struct DumpWriter::Memory {
+  Picture card;
+  PngEncoder encoder;
+  std::vector<uint8_t> png;
+};
+
+DumpWriter::DumpWriter() : memory_(std::make_unique<Memory>()) {}
+DumpWriter::~DumpWriter() = default;
+
 // Each file appears whole, under its final name, so that whoever watches the folder while
 // the program runs never reads half a dump, and no partial file is left on any way out. The
 // picture goes first and is taken away again when the JSON cannot follow it: a dump's JSON,
-// the file that tells of the moment, never stands without its picture.
-bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
-               const std::string& key, int scene, const DumpLook& look, std::string* error) {
-  std::vector<uint8_t> png;
-  if (!EncodeDumpPicture(con, look, png, error)) return false;
+// the file that tells of the moment, never stands without its picture. The dump's PNG comes
+// straight from the card's picture: the 4:3 picture is four times as many pixels, most of
+// them copies, and is never made.
+bool DumpWriter::Write(const Console& con, const std::string& dir, const std::string& name,
+                       int index, const std::string& key, int scene, const DumpLook& look,
+                       std::string* error) {
+  Picture& card = memory_->card;
+  std::vector<uint8_t>& png = memory_->png;
+  CardPicture(con, look, card);
+  const bool native = look.aspect == DumpAspect::kNative;
+  if (!memory_->encoder.EncodeShaped(card, native ? card.width : kDisplayDumpWidth,
+                                     native ? card.height : kDisplayDumpHeight, png, error)) {
+    return false;
+  }
   const std::string png_path = dir + "/" + name + ".png";
   if (!WriteWholeFile(png_path,
                       std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
@@ -126,6 +134,11 @@ bool WriteDump(const Console& con, const std::string& dir, const std::string& na
   std::error_code ignored;
   std::filesystem::remove(png_path, ignored);
   return false;
+}
+
+bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
+               const std::string& key, int scene, const DumpLook& look, std::string* error) {
+  return DumpWriter().Write(con, dir, name, index, key, scene, look, error);
 }
 
 }  // namespace kx

@@ -86,8 +86,8 @@ void Session::Deliver(Console& con, const ScriptKey& key) {
   ++dump_index_;
   if (!options_.dump_dir.empty()) {
     std::string error;
-    if (!WriteDump(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name, scene_,
-                   options_.dump_look, &error))
+    if (!dumps_.Write(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name,
+                      scene_, options_.dump_look, &error))
       throw StopRun{ExitCode::kOutputFailed, error};
   }
   con.PressKey(key.key);
@@ -129,7 +129,7 @@ void Session::LoadScriptFor(int scene, int64_t now) {
 
 bool Session::Finish(Console& con, std::string* error) {
   if (options_.dump_dir.empty()) return true;
-  return WriteDump(con, options_.dump_dir, "final", 0, "", scene_, options_.dump_look, error);
+  return dumps_.Write(con, options_.dump_dir, "final", 0, "", scene_, options_.dump_look, error);
 }
 
 }  // namespace kx

@@ -86,6 +86,7 @@ class Session : public Host, public SceneWatcher {
   int scenes_played_ = 0;
   bool live_ = true;
   int dump_index_ = 0;
+  DumpWriter dumps_;
 };
 
 // The title of a live view at a scene: the program's name, and while the run is live the

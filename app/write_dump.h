@@ -2,6 +2,7 @@
 // from the dump's contents so the session needs no JSON or PNG library to be built.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -19,8 +20,26 @@ struct DumpLook {
   DumpBlink blink = DumpBlink::kLive;
 };
 
-// Writes DIR/NAME.json and DIR/NAME.png, the state naming the scene playing. Returns false
-// with a reason on failure.
+// Writes a run's dumps one after another, keeping the memory a picture takes from one dump
+// to the next, so that a dump at every key does not ask the system for it afresh.
+class DumpWriter {
+ public:
+  DumpWriter();
+  ~DumpWriter();
+  DumpWriter(const DumpWriter&) = delete;
+  DumpWriter& operator=(const DumpWriter&) = delete;
+
+  // Writes DIR/NAME.json and DIR/NAME.png, the state naming the scene playing. Returns false
+  // with a reason on failure.
+  bool Write(const Console& con, const std::string& dir, const std::string& name, int index,
+             const std::string& key, int scene, const DumpLook& look, std::string* error);
+
+ private:
+  struct Memory;
+  std::unique_ptr<Memory> memory_;
+};
+
+// One dump, written as DumpWriter::Write does.
 bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
                const std::string& key, int scene, const DumpLook& look, std::string* error);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,25 @@ bool EncodePng(const Picture& picture, std::vector<uint8_t>& bytes, std::string*
 // from the picture itself: the shaped picture, several times larger, is never made.
 bool EncodeShapedPng(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
                      std::string* error);
+
+// Encodes pictures one after another as EncodeShapedPng does, keeping its working memory
+// from one to the next: a run that writes a picture at every key then takes no fresh memory
+// from the system (and faults none in) for each.
+class PngEncoder {
+ public:
+  PngEncoder();
+  ~PngEncoder();
+  PngEncoder(const PngEncoder&) = delete;
+  PngEncoder& operator=(const PngEncoder&) = delete;
+
+  // bytes keeps its capacity too when the caller keeps the vector.
+  bool EncodeShaped(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
+                    std::string* error);
+
+ private:
+  struct Rows;
+  std::unique_ptr<Rows> rows_;
+};
 
 // Reads a PNG of any colour type into an RGB picture.
 bool ReadPng(const std::string& path, Picture& picture, std::string* error);
