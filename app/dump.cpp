@@ -1,5 +1,6 @@
 #include "app/dump.h"
 
+#include <array>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -9,6 +10,8 @@
 #include "console/cp437.h"
 #include "display/png.h"
 #include "display/render.h"
+#include "record/job_thread.h"
+#include "record/writer.h"
 
 namespace kx {
 
@@ -97,14 +100,16 @@ nlohmann::ordered_json ScreenState(const Console& con, int index, const std::str
   return state;
 }
 
-struct DumpWriter::Memory {
-  Picture card;
-  PngEncoder encoder;
-  std::vector<uint8_t> png;
-};
+namespace {
 
-DumpWriter::DumpWriter() : memory_(std::make_unique<Memory>()) {}
-DumpWriter::~DumpWriter() = default;
+// A dump as it was taken: the card's picture, the state's text and where they go.
+struct TakenDump {
+  Picture card;
+  bool native = false;
+  std::string json;
+  std::string png_path;
+  std::string json_path;
+};
 
 // Each file appears whole, under its final name, so that whoever watches the folder while
 // the program runs never reads half a dump, and no partial file is left on any way out. The
@@ -112,33 +117,102 @@ DumpWriter::~DumpWriter() = default;
 // the file that tells of the moment, never stands without its picture. The dump's PNG comes
 // straight from the card's picture: the 4:3 picture is four times as many pixels, most of
 // them copies, and is never made.
+void WriteTaken(const TakenDump& dump, PngEncoder& encoder, std::vector<uint8_t>& png) {
+  std::string error;
+  const Picture& card = dump.card;
+  if (!encoder.EncodeShaped(card, dump.native ? card.width : kDisplayDumpWidth,
+                            dump.native ? card.height : kDisplayDumpHeight, png, &error)) {
+    throw RecordError(error);
+  }
+  if (!WriteWholeFile(dump.png_path,
+                      std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                      &error)) {
+    throw RecordError(error);
+  }
+  if (WriteWholeFile(dump.json_path, dump.json, &error)) return;
+  std::error_code ignored;
+  std::filesystem::remove(dump.png_path, ignored);
+  throw RecordError(error);
+}
+
+bool Failed(const RecordError& e, std::string* error) {
+  if (error) *error = e.what();
+  return false;
+}
+
+}  // namespace
+
+// A lane is a writer thread with the dumps it was given: it runs one while one more waits
+// (the backlog), and the run takes its next in a third, so that a dump's memory is free
+// again once the lane's next is queued, as the thread took the one between first. The
+// encoder and the PNG's bytes are the lane's thread's alone.
+struct DumpLane {
+  static constexpr std::size_t kBacklog = 1;
+  std::array<TakenDump, kBacklog + 2> taken;
+  std::size_t next = 0;
+  PngEncoder encoder;
+  std::vector<uint8_t> png;
+  JobThread thread{kBacklog};  // last: it ends, writing what is queued, before the rest go
+};
+
+// Dumps go to the lanes in turn: a picture takes several times as long to encode as the run
+// takes between two keys, so one thread alone would hold the run back.
+struct DumpWriter::Memory {
+  static constexpr std::size_t kLanes = 3;
+  std::array<DumpLane, kLanes> lanes;
+  std::size_t next = 0;
+};
+
+// The threads and the memory come with the first dump: a run without dumps has none.
+DumpWriter::DumpWriter() = default;
+DumpWriter::~DumpWriter() = default;
+
 bool DumpWriter::Write(const Console& con, const std::string& dir, const std::string& name,
                        int index, const std::string& key, int scene, const DumpLook& look,
                        std::string* error) {
-  Picture& card = memory_->card;
-  std::vector<uint8_t>& png = memory_->png;
-  CardPicture(con, look, card);
-  const bool native = look.aspect == DumpAspect::kNative;
-  if (!memory_->encoder.EncodeShaped(card, native ? card.width : kDisplayDumpWidth,
-                                     native ? card.height : kDisplayDumpHeight, png, error)) {
-    return false;
+  if (!Check(error)) return false;
+  if (!memory_) memory_ = std::make_unique<Memory>();
+  DumpLane& lane = memory_->lanes[memory_->next];
+  memory_->next = (memory_->next + 1) % memory_->lanes.size();
+  TakenDump& dump = lane.taken[lane.next];
+  lane.next = (lane.next + 1) % lane.taken.size();
+  CardPicture(con, look, dump.card);
+  dump.native = look.aspect == DumpAspect::kNative;
+  dump.json = ScreenState(con, index, key, scene).dump(1) + '\n';
+  dump.png_path = dir + "/" + name + ".png";
+  dump.json_path = dir + "/" + name + ".json";
+  try {
+    lane.thread.Post([&dump, &lane] { WriteTaken(dump, lane.encoder, lane.png); });
+  } catch (const RecordError& e) {
+    return Failed(e, error);
   }
-  const std::string png_path = dir + "/" + name + ".png";
-  if (!WriteWholeFile(png_path,
-                      std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-                      error)) {
-    return false;
+  return true;
+}
+
+bool DumpWriter::Check(std::string* error) {
+  if (!memory_) return true;
+  try {
+    for (DumpLane& lane : memory_->lanes) lane.thread.Check();
+  } catch (const RecordError& e) {
+    return Failed(e, error);
   }
-  const std::string json = ScreenState(con, index, key, scene).dump(1) + '\n';
-  if (WriteWholeFile(dir + "/" + name + ".json", json, error)) return true;
-  std::error_code ignored;
-  std::filesystem::remove(png_path, ignored);
-  return false;
+  return true;
+}
+
+bool DumpWriter::Finish(std::string* error) {
+  if (!memory_) return true;
+  try {
+    for (DumpLane& lane : memory_->lanes) lane.thread.Finish();
+  } catch (const RecordError& e) {
+    return Failed(e, error);
+  }
+  return true;
 }
 
 bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,
                const std::string& key, int scene, const DumpLook& look, std::string* error) {
-  return DumpWriter().Write(con, dir, name, index, key, scene, look, error);
+  DumpWriter writer;
+  return writer.Write(con, dir, name, index, key, scene, look, error) && writer.Finish(error);
 }
 
 }  // namespace kx

@@ -20,19 +20,28 @@ struct DumpLook {
   DumpBlink blink = DumpBlink::kLive;
 };
 
-// Writes a run's dumps one after another, keeping the memory a picture takes from one dump
-// to the next, so that a dump at every key does not ask the system for it afresh.
+// Writes a run's dumps. Each is taken at its moment, its picture drawn and its state set
+// down then; its files are encoded and written on threads of their own while the run goes
+// on, each file whole under its name or absent. The memory a
+// dump takes is kept for the next, so that a dump at every key does not ask the system for
+// it afresh.
 class DumpWriter {
  public:
   DumpWriter();
-  ~DumpWriter();
+  ~DumpWriter();  // waits until the dumps taken are written
   DumpWriter(const DumpWriter&) = delete;
   DumpWriter& operator=(const DumpWriter&) = delete;
 
-  // Writes DIR/NAME.json and DIR/NAME.png, the state naming the scene playing. Returns false
-  // with a reason on failure.
+  // Takes the dump DIR/NAME.json and DIR/NAME.png now, the state naming the scene playing.
+  // Returns false with the reason when an earlier dump could not be written: the dumps
+  // taken from then on are not written.
   bool Write(const Console& con, const std::string& dir, const std::string& name, int index,
              const std::string& key, int scene, const DumpLook& look, std::string* error);
+  // True while every dump taken so far is written or on its way; false with the reason once
+  // one could not be. Does not wait.
+  bool Check(std::string* error);
+  // Waits until every dump taken is written; false with the reason when one could not be.
+  bool Finish(std::string* error);
 
  private:
   struct Memory;
