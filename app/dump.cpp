@@ -102,11 +102,11 @@ nlohmann::ordered_json ScreenState(const Console& con, int index, const std::str
 
 namespace {
 
-// A dump as it was taken: the card's picture, the state's text and where they go.
+// A dump as it was taken: the card's picture, the state and where they go.
 struct TakenDump {
   Picture card;
   bool native = false;
-  std::string json;
+  nlohmann::ordered_json state;
   std::string png_path;
   std::string json_path;
 };
@@ -129,7 +129,7 @@ void WriteTaken(const TakenDump& dump, PngEncoder& encoder, std::vector<uint8_t>
                       &error)) {
     throw RecordError(error);
   }
-  if (WriteWholeFile(dump.json_path, dump.json, &error)) return;
+  if (WriteWholeFile(dump.json_path, dump.state.dump(1) + '\n', &error)) return;
   std::error_code ignored;
   std::filesystem::remove(dump.png_path, ignored);
   throw RecordError(error);
@@ -178,7 +178,7 @@ bool DumpWriter::Write(const Console& con, const std::string& dir, const std::st
   lane.next = (lane.next + 1) % lane.taken.size();
   CardPicture(con, look, dump.card);
   dump.native = look.aspect == DumpAspect::kNative;
-  dump.json = ScreenState(con, index, key, scene).dump(1) + '\n';
+  dump.state = ScreenState(con, index, key, scene);
   dump.png_path = dir + "/" + name + ".png";
   dump.json_path = dir + "/" + name + ".json";
   try {

@@ -20,8 +20,8 @@ struct DumpLook {
   DumpBlink blink = DumpBlink::kLive;
 };
 
-// Writes a run's dumps. Each is taken at its moment, its picture drawn and its state set
-// down then; its files are encoded and written on threads of their own while the run goes
+// Writes a run's dumps. Each is taken at its moment, its picture drawn and its state read
+// then; its files are encoded and written on threads of their own while the run goes
 // on, each file whole under its name or absent. The memory a
 // dump takes is kept for the next, so that a dump at every key does not ask the system for
 // it afresh.
