@@ -8,6 +8,7 @@
 
 #include "app/whole_file.h"
 #include "console/cp437.h"
+#include "console/shown_text.h"
 #include "display/png.h"
 #include "display/render.h"
 #include "record/job_thread.h"
@@ -119,6 +120,7 @@ struct TakenDump {
 // them copies, and is never made.
 void WriteTaken(const TakenDump& dump, PngEncoder& encoder, std::vector<uint8_t>& png) {
   std::string error;
+  const std::string json = dump.state.dump(1) + '\n';
   const Picture& card = dump.card;
   if (!encoder.EncodeShaped(card, dump.native ? card.width : kDisplayDumpWidth,
                             dump.native ? card.height : kDisplayDumpHeight, png, &error)) {
@@ -129,10 +131,22 @@ void WriteTaken(const TakenDump& dump, PngEncoder& encoder, std::vector<uint8_t>
                       &error)) {
     throw RecordError(error);
   }
-  if (WriteWholeFile(dump.json_path, dump.state.dump(1) + '\n', &error)) return;
+  if (WriteWholeFile(dump.json_path, json, &error)) return;
   std::error_code ignored;
   std::filesystem::remove(dump.png_path, ignored);
   throw RecordError(error);
+}
+
+// On the writer thread anything the dump throws, memory that ran out included, is a dump
+// that could not be written, told as such, rather than the end of the process.
+void WriteTakenOrSay(const TakenDump& dump, PngEncoder& encoder, std::vector<uint8_t>& png) {
+  try {
+    WriteTaken(dump, encoder, png);
+  } catch (const RecordError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw RecordError("cannot write " + ShownText(dump.png_path) + ": " + e.what());
+  }
 }
 
 bool Failed(const RecordError& e, std::string* error) {
@@ -182,7 +196,7 @@ bool DumpWriter::Write(const Console& con, const std::string& dir, const std::st
   dump.png_path = dir + "/" + name + ".png";
   dump.json_path = dir + "/" + name + ".json";
   try {
-    lane.thread.Post([&dump, &lane] { WriteTaken(dump, lane.encoder, lane.png); });
+    lane.thread.Post([&dump, &lane] { WriteTakenOrSay(dump, lane.encoder, lane.png); });
   } catch (const RecordError& e) {
     return Failed(e, error);
   }
