@@ -149,25 +149,31 @@ void WriteTakenOrSay(const TakenDump& dump, PngEncoder& encoder, std::vector<uin
   }
 }
 
-bool Failed(const RecordError& e, std::string* error) {
-  if (error) *error = e.what();
-  return false;
-}
-
-}  // namespace
-
 // A lane is a writer thread with the dumps it was given: it runs one while one more waits
 // (the backlog), and the run takes its next in a third, so that a dump's memory is free
 // again once the lane's next is queued, as the thread took the one between first. The
-// encoder and the PNG's bytes are the lane's thread's alone.
+// encoder and the PNG's bytes are the lane's thread's alone; so is `failed` until the thread
+// has stopped for it.
 struct DumpLane {
   static constexpr std::size_t kBacklog = 1;
   std::array<TakenDump, kBacklog + 2> taken;
   std::size_t next = 0;
   PngEncoder encoder;
   std::vector<uint8_t> png;
+  uint64_t failed = 0;         // the dump that could not be written, counted from 1
   JobThread thread{kBacklog};  // last: it ends, writing what is queued, before the rest go
 };
+
+void WriteOnLane(const TakenDump& dump, uint64_t count, DumpLane& lane) {
+  try {
+    WriteTakenOrSay(dump, lane.encoder, lane.png);
+  } catch (const RecordError&) {
+    lane.failed = count;
+    throw;
+  }
+}
+
+}  // namespace
 
 // Dumps go to the lanes in turn: a picture takes several times as long to encode as the run
 // takes between two keys, so one thread alone would hold the run back.
@@ -175,6 +181,7 @@ struct DumpWriter::Memory {
   static constexpr std::size_t kLanes = 3;
   std::array<DumpLane, kLanes> lanes;
   std::size_t next = 0;
+  uint64_t taken = 0;
 };
 
 // The threads and the memory come with the first dump: a run without dumps has none.
@@ -195,32 +202,42 @@ bool DumpWriter::Write(const Console& con, const std::string& dir, const std::st
   dump.state = ScreenState(con, index, key, scene);
   dump.png_path = dir + "/" + name + ".png";
   dump.json_path = dir + "/" + name + ".json";
+  const uint64_t count = ++memory_->taken;
   try {
-    lane.thread.Post([&dump, &lane] { WriteTakenOrSay(dump, lane.encoder, lane.png); });
-  } catch (const RecordError& e) {
-    return Failed(e, error);
+    lane.thread.Post([&dump, count, &lane] { WriteOnLane(dump, count, lane); });
+  } catch (const RecordError&) {
+    return Finish(error);
   }
   return true;
 }
 
+// A failure is told once every lane has stopped, so that the reason is always that of the
+// first dump that could not be written, whichever lane came to its failure first.
 bool DumpWriter::Check(std::string* error) {
   if (!memory_) return true;
-  try {
-    for (DumpLane& lane : memory_->lanes) lane.thread.Check();
-  } catch (const RecordError& e) {
-    return Failed(e, error);
+  for (DumpLane& lane : memory_->lanes) {
+    try {
+      lane.thread.Check();
+    } catch (const RecordError&) {
+      return Finish(error);
+    }
   }
   return true;
 }
 
 bool DumpWriter::Finish(std::string* error) {
   if (!memory_) return true;
-  try {
-    for (DumpLane& lane : memory_->lanes) lane.thread.Finish();
-  } catch (const RecordError& e) {
-    return Failed(e, error);
+  uint64_t first = 0;
+  for (DumpLane& lane : memory_->lanes) {
+    try {
+      lane.thread.Finish();
+    } catch (const RecordError& e) {
+      if (first != 0 && lane.failed > first) continue;
+      first = lane.failed;
+      if (error) *error = e.what();
+    }
   }
-  return true;
+  return first == 0;
 }
 
 bool WriteDump(const Console& con, const std::string& dir, const std::string& name, int index,

@@ -37,10 +37,12 @@ class DumpWriter {
   // taken from then on are not written.
   bool Write(const Console& con, const std::string& dir, const std::string& name, int index,
              const std::string& key, int scene, const DumpLook& look, std::string* error);
-  // True while every dump taken so far is written or on its way; false with the reason once
-  // one could not be. Does not wait.
+  // True while every dump taken so far is written or on its way, without waiting; false once
+  // one could not be, with the reason of the first of them, told when the writers have
+  // stopped.
   bool Check(std::string* error);
-  // Waits until every dump taken is written; false with the reason when one could not be.
+  // Waits until every dump taken is written; false with the reason of the first that could
+  // not be.
   bool Finish(std::string* error);
 
  private:
