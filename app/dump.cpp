@@ -118,12 +118,12 @@ struct TakenDump {
 // the file that tells of the moment, never stands without its picture. The dump's PNG comes
 // straight from the card's picture: the 4:3 picture is four times as many pixels, most of
 // them copies, and is never made.
-void WriteTaken(const TakenDump& dump, PngEncoder& encoder, std::vector<uint8_t>& png) {
+void WriteTaken(const TakenDump& dump, PngScratch& scratch, std::vector<uint8_t>& png) {
   std::string error;
   const std::string json = dump.state.dump(1) + '\n';
   const Picture& card = dump.card;
-  if (!encoder.EncodeShaped(card, dump.native ? card.width : kDisplayDumpWidth,
-                            dump.native ? card.height : kDisplayDumpHeight, png, &error)) {
+  if (!EncodeShapedPng(card, dump.native ? card.width : kDisplayDumpWidth,
+                       dump.native ? card.height : kDisplayDumpHeight, png, &error, &scratch)) {
     throw RecordError(error);
   }
   if (!WriteWholeFile(dump.png_path,
@@ -139,9 +139,9 @@ void WriteTaken(const TakenDump& dump, PngEncoder& encoder, std::vector<uint8_t>
 
 // On the writer thread anything the dump throws, memory that ran out included, is a dump
 // that could not be written, told as such, rather than the end of the process.
-void WriteTakenOrSay(const TakenDump& dump, PngEncoder& encoder, std::vector<uint8_t>& png) {
+void WriteTakenOrSay(const TakenDump& dump, PngScratch& scratch, std::vector<uint8_t>& png) {
   try {
-    WriteTaken(dump, encoder, png);
+    WriteTaken(dump, scratch, png);
   } catch (const RecordError&) {
     throw;
   } catch (const std::exception& e) {
@@ -152,13 +152,13 @@ void WriteTakenOrSay(const TakenDump& dump, PngEncoder& encoder, std::vector<uin
 // A lane is a writer thread with the dumps it was given: it runs one while one more waits
 // (the backlog), and the run takes its next in a third, so that a dump's memory is free
 // again once the lane's next is queued, as the thread took the one between first. The
-// encoder and the PNG's bytes are the lane's thread's alone; so is `failed` until the thread
-// has stopped for it.
+// encoder's memory and the PNG's bytes are the lane's thread's alone; so is `failed`, until
+// the thread has stopped for it.
 struct DumpLane {
   static constexpr std::size_t kBacklog = 1;
   std::array<TakenDump, kBacklog + 2> taken;
   std::size_t next = 0;
-  PngEncoder encoder;
+  PngScratch scratch;
   std::vector<uint8_t> png;
   uint64_t failed = 0;         // the dump that could not be written, counted from 1
   JobThread thread{kBacklog};  // last: it ends, writing what is queued, before the rest go
@@ -166,7 +166,7 @@ struct DumpLane {
 
 void WriteOnLane(const TakenDump& dump, uint64_t count, DumpLane& lane) {
   try {
-    WriteTakenOrSay(dump, lane.encoder, lane.png);
+    WriteTakenOrSay(dump, lane.scratch, lane.png);
   } catch (const RecordError&) {
     lane.failed = count;
     throw;

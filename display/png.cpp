@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <unordered_map>
 
@@ -60,10 +59,8 @@ struct PngRows {
   int bit_depth = 8;
   int colour_type = PNG_COLOR_TYPE_RGB;
   std::size_t row_bytes = 0;
-  std::vector<uint8_t> packed;   // the palette rows, row_bytes each
   std::vector<png_color> colours;
-  std::vector<uint8_t> indices;  // the picture's pixels as palette indices
-  std::vector<std::size_t> columns;  // the picture column of each pixel of a row
+  PngScratch* scratch = nullptr;  // the indices and packed rows: the caller's or its own
   const uint8_t* pixels = nullptr;
 };
 
@@ -159,10 +156,12 @@ void PackRows(const std::vector<uint8_t>& indices, int source_width, int source_
   const std::size_t source_row = static_cast<std::size_t>(source_width);
   const std::size_t depth = static_cast<std::size_t>(rows.bit_depth);
   rows.row_bytes = (width * depth + 7) / 8;
-  rows.packed.resize(rows.row_bytes * static_cast<std::size_t>(rows.height));
-  rows.columns.resize(width);
+  std::vector<uint8_t>& packed = rows.scratch->packed;
+  std::vector<std::size_t>& columns = rows.scratch->columns;
+  packed.resize(rows.row_bytes * static_cast<std::size_t>(rows.height));
+  columns.resize(width);
   for (std::size_t x = 0; x < width; ++x) {
-    rows.columns[x] =
+    columns[x] =
         static_cast<std::size_t>(NearestSource(static_cast<int>(x), rows.width, source_width));
   }
   const uint8_t* above = nullptr;  // the picture row the row above was drawn from
@@ -170,15 +169,15 @@ void PackRows(const std::vector<uint8_t>& indices, int source_width, int source_
     const std::size_t source_y =
         static_cast<std::size_t>(NearestSource(y, rows.height, source_height));
     const uint8_t* from = indices.data() + source_y * source_row;
-    uint8_t* to = rows.packed.data() + static_cast<std::size_t>(y) * rows.row_bytes;
+    uint8_t* to = packed.data() + static_cast<std::size_t>(y) * rows.row_bytes;
     if (above != nullptr && (from == above || std::memcmp(from, above, source_row) == 0)) {
       std::memcpy(to, to - rows.row_bytes, rows.row_bytes);
       continue;
     }
-    PackRowAtDepth(depth, from, rows.columns, to);
+    PackRowAtDepth(depth, from, columns, to);
     above = from;
   }
-  rows.pixels = rows.packed.data();
+  rows.pixels = packed.data();
 }
 
 // The picture described at width x height pixels.
@@ -190,10 +189,11 @@ bool Describe(const Picture& picture, int width, int height, Picture& shaped, Pn
   }
   rows.width = width;
   rows.height = height;
-  if (IndexColours(picture, rows.indices, rows.colours)) {
+  std::vector<uint8_t>& indices = rows.scratch->indices;
+  if (IndexColours(picture, indices, rows.colours)) {
     rows.colour_type = PNG_COLOR_TYPE_PALETTE;
     rows.bit_depth = BitsFor(rows.colours.size());
-    PackRows(rows.indices, picture.width, picture.height, rows);
+    PackRows(indices, picture.width, picture.height, rows);
     return true;
   }
   rows.colour_type = PNG_COLOR_TYPE_RGB;
@@ -276,27 +276,20 @@ bool Compress(const PngRows& rows, Sink& sink, char* message) {
 
 }  // namespace
 
-struct PngEncoder::Rows : PngRows {};
-
-PngEncoder::PngEncoder() : rows_(std::make_unique<Rows>()) {}
-PngEncoder::~PngEncoder() = default;
-
-bool PngEncoder::EncodeShaped(const Picture& picture, int width, int height,
-                              std::vector<uint8_t>& bytes, std::string* error) {
+bool EncodeShapedPng(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
+                     std::string* error, PngScratch* scratch) {
   Picture shaped;
+  PngScratch own;
+  PngRows rows;
+  rows.scratch = scratch != nullptr ? scratch : &own;
   bytes.clear();
-  if (!Describe(picture, width, height, shaped, *rows_, error)) return false;
+  if (!Describe(picture, width, height, shaped, rows, error)) return false;
   Sink sink{&bytes};
   char message[kMessageSize] = "libpng failed";
-  if (Compress(*rows_, sink, message)) return true;
+  if (Compress(rows, sink, message)) return true;
   bytes.clear();
   Report(error, std::string("cannot encode a PNG: ") + message);
   return false;
-}
-
-bool EncodeShapedPng(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
-                     std::string* error) {
-  return PngEncoder().EncodeShaped(picture, width, height, bytes, error);
 }
 
 bool EncodePng(const Picture& picture, std::vector<uint8_t>& bytes, std::string* error, int scale) {

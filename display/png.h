@@ -1,8 +1,8 @@
 // Pictures as PNG files, for the screen dumps and for looking at a frame outside the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,29 +22,20 @@ bool WritePng(const std::string& path, const Picture& picture, std::string* erro
 bool EncodePng(const Picture& picture, std::vector<uint8_t>& bytes, std::string* error,
                int scale = 1);
 
-// The PNG file's bytes of the picture as ShapeForDisplay shapes it to width x height, made
-// from the picture itself: the shaped picture, several times larger, is never made.
-bool EncodeShapedPng(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
-                     std::string* error);
-
-// Encodes pictures one after another as EncodeShapedPng does, keeping its working memory
-// from one to the next: a run that writes a picture at every key then takes no fresh memory
-// from the system (and faults none in) for each.
-class PngEncoder {
- public:
-  PngEncoder();
-  ~PngEncoder();
-  PngEncoder(const PngEncoder&) = delete;
-  PngEncoder& operator=(const PngEncoder&) = delete;
-
-  // bytes keeps its capacity too when the caller keeps the vector.
-  bool EncodeShaped(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
-                    std::string* error);
-
- private:
-  struct Rows;
-  std::unique_ptr<Rows> rows_;
+// The memory EncodeShapedPng works in, for a caller that encodes picture after picture: kept
+// from one to the next (with the bytes' vector), a run that writes a picture at every key
+// takes no fresh memory from the system, and faults none in, for each.
+struct PngScratch {
+  std::vector<uint8_t> indices;
+  std::vector<uint8_t> packed;
+  std::vector<std::size_t> columns;
 };
+
+// The PNG file's bytes of the picture as ShapeForDisplay shapes it to width x height, made
+// from the picture itself: the shaped picture, several times larger, is never made. Without
+// scratch, it works in memory of its own.
+bool EncodeShapedPng(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
+                     std::string* error, PngScratch* scratch = nullptr);
 
 // Reads a PNG of any colour type into an RGB picture.
 bool ReadPng(const std::string& path, Picture& picture, std::string* error);
