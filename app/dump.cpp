@@ -178,7 +178,7 @@ void WriteOnLane(const TakenDump& dump, uint64_t count, DumpLane& lane) {
 // Dumps go to the lanes in turn: a picture takes several times as long to encode as the run
 // takes between two keys, so one thread alone would hold the run back.
 struct DumpWriter::Memory {
-  static constexpr std::size_t kLanes = 3;
+  static constexpr std::size_t kLanes = 6;
   std::array<DumpLane, kLanes> lanes;
   std::size_t next = 0;
   uint64_t taken = 0;

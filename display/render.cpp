@@ -43,11 +43,23 @@ std::array<CellColours, 256> TextColourTable(bool blink_visible) {
   return table;
 }
 
-// One glyph row of a cell, each font pixel `stretch` picture pixels wide.
+// One glyph row of a cell, each font pixel `stretch` picture pixels wide. A dump or a frame
+// of a text screen is mostly this loop: a pixel's colour is picked by its bit, without a
+// branch, and in 80 columns stored as a word whose fourth byte the next pixel overwrites (the
+// cell's last pixel stores its three bytes).
 void PutGlyphRow(uint8_t* at, uint8_t bits, const CellColours& colours, int stretch) {
+  if (stretch == 1) {
+    uint32_t pick[2] = {0, 0};  // the colours' bytes first in memory
+    std::memcpy(&pick[0], colours.back.data(), 3);
+    std::memcpy(&pick[1], colours.fore.data(), 3);
+    for (int bit = 7; bit > 0; --bit, at += 3) std::memcpy(at, &pick[(bits >> bit) & 1], 4);
+    std::memcpy(at, &pick[bits & 1], 3);
+    return;
+  }
+  const std::array<const uint8_t*, 2> pick = {colours.back.data(), colours.fore.data()};
   for (int bit = 7; bit >= 0; --bit) {
-    const Rgb& colour = (bits >> bit) & 1 ? colours.fore : colours.back;
-    for (int i = 0; i < stretch; ++i, at += 3) PutRgb(at, colour);
+    const uint8_t* colour = pick[(bits >> bit) & 1];
+    for (int i = 0; i < stretch; ++i, at += 3) std::memcpy(at, colour, 3);
   }
 }
 
