@@ -43,6 +43,9 @@ void Session::SyncView(Console& con) {
 }
 
 void Session::OnFrame(Console& con) {
+  // A dump written behind the run that failed stops it at the next frame, as it would have
+  // at once.
+  if (std::string error; !dumps_.Check(&error)) throw StopRun{ExitCode::kOutputFailed, error};
   while (const auto key = feeder_.OnTime(con.now())) Deliver(con, *key);
   if (view_ == nullptr) return;
   SyncView(con);
@@ -86,8 +89,8 @@ void Session::Deliver(Console& con, const ScriptKey& key) {
   ++dump_index_;
   if (!options_.dump_dir.empty()) {
     std::string error;
-    if (!WriteDump(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name, scene_,
-                   options_.dump_look, &error))
+    if (!dumps_.Write(con, options_.dump_dir, DumpName(dump_index_), dump_index_, key.name,
+                      scene_, options_.dump_look, &error))
       throw StopRun{ExitCode::kOutputFailed, error};
   }
   con.PressKey(key.key);
@@ -129,7 +132,8 @@ void Session::LoadScriptFor(int scene, int64_t now) {
 
 bool Session::Finish(Console& con, std::string* error) {
   if (options_.dump_dir.empty()) return true;
-  return WriteDump(con, options_.dump_dir, "final", 0, "", scene_, options_.dump_look, error);
+  return dumps_.Write(con, options_.dump_dir, "final", 0, "", scene_, options_.dump_look, error) &&
+         dumps_.Finish(error);
 }
 
 }  // namespace kx

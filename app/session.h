@@ -63,8 +63,8 @@ class Session : public Host, public SceneWatcher {
   // How many scenes have begun so far, counting every run of a loop.
   int scenes_played() const { return scenes_played_; }
   const RunOptions& options() const { return options_; }
-  // Called after the program ends, to write the final dump. On failure returns false with
-  // the reason.
+  // Called after the program ends, to write the final dump and wait for the dumps written
+  // behind the run. On failure returns false with the reason.
   bool Finish(Console& con, std::string* error);
   static constexpr int64_t kIdleStopUnits = 60 * kUnitsPerSecond;
 
@@ -86,6 +86,7 @@ class Session : public Host, public SceneWatcher {
   int scenes_played_ = 0;
   bool live_ = true;
   int dump_index_ = 0;
+  DumpWriter dumps_;
 };
 
 // The title of a live view at a scene: the program's name, and while the run is live the

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -58,10 +59,23 @@ struct PngRows {
   int bit_depth = 8;
   int colour_type = PNG_COLOR_TYPE_RGB;
   std::size_t row_bytes = 0;
-  std::vector<uint8_t> packed;   // the palette rows, row_bytes each
   std::vector<png_color> colours;
+  PngScratch* scratch = nullptr;  // the indices and packed rows: the caller's or its own
   const uint8_t* pixels = nullptr;
 };
+
+// A pixel's colour, its bytes in the low 24 bits. Read as one word where the next pixel's
+// first byte follows in the row: the loop over a row's pixels is nearly all this.
+uint32_t ColourAt(const uint8_t* rgb, bool followed) {
+  uint32_t word = 0;
+  if (followed) {
+    std::memcpy(&word, rgb, sizeof word);
+  } else {
+    std::memcpy(&word, rgb, 3);
+  }
+  if constexpr (std::endian::native == std::endian::big) return word >> 8;
+  return word & 0xffffff;
+}
 
 // Palette indices for the picture's pixels; false when it has more than 256 colours. Screen
 // pictures repeat rows and runs of a colour, so a row like the one above is copied and only a
@@ -82,7 +96,7 @@ bool IndexColours(const Picture& picture, std::vector<uint8_t>& indices,
       continue;
     }
     for (std::size_t x = 0; x < width; ++x, rgb += 3) {
-      const uint32_t colour = uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+      const uint32_t colour = ColourAt(rgb, x + 1 < width);
       if (colour != last) {
         const auto [at, added] = known.try_emplace(colour, static_cast<uint8_t>(known.size()));
         if (added) {
@@ -104,17 +118,48 @@ int BitsFor(std::size_t colours) {
   return colours <= 16 ? 4 : 8;
 }
 
-// The indices at the picture's size drawn at the rows' size, each pixel the nearest picture
-// pixel, bit_depth bits a pixel with the leftmost in the highest bits, as PNG has them. A row
-// drawn from the same indices as the one above is a copy of it.
+// One row of indices drawn at the row's width, each pixel the nearest picture pixel
+// (columns), kDepth bits a pixel with the leftmost in the highest bits, as PNG has them. The
+// depth is fixed for the loop, so a byte is a few loads and shifts.
+template <std::size_t kDepth>
+void PackRow(const uint8_t* from, const std::vector<std::size_t>& columns, uint8_t* to) {
+  constexpr std::size_t kPerByte = 8 / kDepth;
+  const std::size_t whole = columns.size() / kPerByte;
+  const std::size_t* column = columns.data();
+  for (std::size_t byte = 0; byte < whole; ++byte) {
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < kPerByte; ++i) bits = bits << kDepth | from[*column++];
+    to[byte] = static_cast<uint8_t>(bits);
+  }
+  const std::size_t rest = columns.size() - whole * kPerByte;
+  if (rest == 0) return;
+  unsigned bits = 0;
+  for (std::size_t i = 0; i < kPerByte; ++i) bits = bits << kDepth | (i < rest ? from[*column++] : 0u);
+  to[whole] = static_cast<uint8_t>(bits);
+}
+
+void PackRowAtDepth(std::size_t depth, const uint8_t* from, const std::vector<std::size_t>& columns,
+                    uint8_t* to) {
+  switch (depth) {
+    case 1: return PackRow<1>(from, columns, to);
+    case 2: return PackRow<2>(from, columns, to);
+    case 4: return PackRow<4>(from, columns, to);
+    default: return PackRow<8>(from, columns, to);
+  }
+}
+
+// The indices at the picture's size drawn at the rows' size. A row drawn from the same
+// indices as the one above is a copy of it.
 void PackRows(const std::vector<uint8_t>& indices, int source_width, int source_height,
               PngRows& rows) {
   const std::size_t width = static_cast<std::size_t>(rows.width);
   const std::size_t source_row = static_cast<std::size_t>(source_width);
-  const std::size_t depth = static_cast<std::size_t>(rows.bit_depth), per_byte = 8 / depth;
+  const std::size_t depth = static_cast<std::size_t>(rows.bit_depth);
   rows.row_bytes = (width * depth + 7) / 8;
-  rows.packed.resize(rows.row_bytes * static_cast<std::size_t>(rows.height));
-  std::vector<std::size_t> columns(width);
+  std::vector<uint8_t>& packed = rows.scratch->packed;
+  std::vector<std::size_t>& columns = rows.scratch->columns;
+  packed.resize(rows.row_bytes * static_cast<std::size_t>(rows.height));
+  columns.resize(width);
   for (std::size_t x = 0; x < width; ++x) {
     columns[x] =
         static_cast<std::size_t>(NearestSource(static_cast<int>(x), rows.width, source_width));
@@ -124,21 +169,15 @@ void PackRows(const std::vector<uint8_t>& indices, int source_width, int source_
     const std::size_t source_y =
         static_cast<std::size_t>(NearestSource(y, rows.height, source_height));
     const uint8_t* from = indices.data() + source_y * source_row;
-    uint8_t* to = rows.packed.data() + static_cast<std::size_t>(y) * rows.row_bytes;
+    uint8_t* to = packed.data() + static_cast<std::size_t>(y) * rows.row_bytes;
     if (above != nullptr && (from == above || std::memcmp(from, above, source_row) == 0)) {
       std::memcpy(to, to - rows.row_bytes, rows.row_bytes);
       continue;
     }
-    for (std::size_t byte = 0, x = 0; byte < rows.row_bytes; ++byte) {
-      unsigned bits = 0;
-      for (std::size_t i = 0; i < per_byte; ++i, ++x) {
-        bits = bits << depth | (x < width ? from[columns[x]] : 0u);
-      }
-      to[byte] = static_cast<uint8_t>(bits);
-    }
+    PackRowAtDepth(depth, from, columns, to);
     above = from;
   }
-  rows.pixels = rows.packed.data();
+  rows.pixels = packed.data();
 }
 
 // The picture described at width x height pixels.
@@ -150,13 +189,15 @@ bool Describe(const Picture& picture, int width, int height, Picture& shaped, Pn
   }
   rows.width = width;
   rows.height = height;
-  std::vector<uint8_t> indices;
+  std::vector<uint8_t>& indices = rows.scratch->indices;
   if (IndexColours(picture, indices, rows.colours)) {
     rows.colour_type = PNG_COLOR_TYPE_PALETTE;
     rows.bit_depth = BitsFor(rows.colours.size());
     PackRows(indices, picture.width, picture.height, rows);
     return true;
   }
+  rows.colour_type = PNG_COLOR_TYPE_RGB;
+  rows.bit_depth = 8;
   rows.colours.clear();
   const bool same = width == picture.width && height == picture.height;
   if (!same) shaped = ShapeForDisplay(picture, width, height);
@@ -197,8 +238,12 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 
 // Pictures are written for speed, since a dump is written while the run waits: no row filters
 // (a palette picture gains little from them) and zlib's level 3, where the long runs of a screen
-// cost fewest steps. libpng ends an error by a longjmp back here, so between the setjmp and
+// cost fewest steps, with a small hash table (kMemLevel): zlib walks the whole table each time
+// its window moves on, every 32 KiB of rows, and a screen's repeated rows find their matches
+// in a small one as well. libpng ends an error by a longjmp back here, so between the setjmp and
 // the end only plain values and libpng's own structures live: no C++ object is skipped.
+constexpr int kMemLevel = 5;
+
 bool Compress(const PngRows& rows, Sink& sink, char* message) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, KeepError,
                                             IgnoreWarning);
@@ -217,6 +262,7 @@ bool Compress(const PngRows& rows, Sink& sink, char* message) {
   }
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 3);
+  png_set_compression_mem_level(png, kMemLevel);
   png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
   png_set_compression_buffer_size(png, 1 << 16);
   png_write_info(png, info);
@@ -231,9 +277,11 @@ bool Compress(const PngRows& rows, Sink& sink, char* message) {
 }  // namespace
 
 bool EncodeShapedPng(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
-                     std::string* error) {
+                     std::string* error, PngScratch* scratch) {
   Picture shaped;
+  PngScratch own;
   PngRows rows;
+  rows.scratch = scratch != nullptr ? scratch : &own;
   bytes.clear();
   if (!Describe(picture, width, height, shaped, rows, error)) return false;
   Sink sink{&bytes};

@@ -1,6 +1,7 @@
 // Pictures as PNG files, for the screen dumps and for looking at a frame outside the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,10 +22,20 @@ bool WritePng(const std::string& path, const Picture& picture, std::string* erro
 bool EncodePng(const Picture& picture, std::vector<uint8_t>& bytes, std::string* error,
                int scale = 1);
 
+// The memory EncodeShapedPng works in, for a caller that encodes picture after picture: kept
+// from one to the next (with the bytes' vector), a run that writes a picture at every key
+// takes no fresh memory from the system, and faults none in, for each.
+struct PngScratch {
+  std::vector<uint8_t> indices;
+  std::vector<uint8_t> packed;
+  std::vector<std::size_t> columns;
+};
+
 // The PNG file's bytes of the picture as ShapeForDisplay shapes it to width x height, made
-// from the picture itself: the shaped picture, several times larger, is never made.
+// from the picture itself: the shaped picture, several times larger, is never made. Without
+// scratch, it works in memory of its own.
 bool EncodeShapedPng(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
-                     std::string* error);
+                     std::string* error, PngScratch* scratch = nullptr);
 
 // Reads a PNG of any colour type into an RGB picture.
 bool ReadPng(const std::string& path, Picture& picture, std::string* error);

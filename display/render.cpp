@@ -43,8 +43,29 @@ std::array<CellColours, 256> TextColourTable(bool blink_visible) {
   return table;
 }
 
-// One glyph row of a cell, each font pixel `stretch` picture pixels wide.
+// One glyph row of a cell, each font pixel kStretch picture pixels wide, its colours' bytes
+// first in the words of pick. A dump or a frame of a text screen is mostly this loop: a
+// pixel's colour is picked by its bit, without a branch, and stored as a word whose fourth
+// byte the next pixel overwrites (the cell's last pixel stores its three bytes).
+template <int kStretch>
+void PutGlyphRowOf(uint8_t* at, uint8_t bits, const std::array<uint32_t, 2>& pick) {
+  for (int bit = 7; bit > 0; --bit) {
+    const uint32_t* colour = &pick[(bits >> bit) & 1];
+    for (int i = 0; i < kStretch; ++i, at += 3) std::memcpy(at, colour, sizeof *colour);
+  }
+  const uint32_t* colour = &pick[bits & 1];
+  for (int i = 1; i < kStretch; ++i, at += 3) std::memcpy(at, colour, sizeof *colour);
+  std::memcpy(at, colour, 3);
+}
+
+// One glyph row of a cell, each font pixel `stretch` picture pixels wide: 1 in 80 columns,
+// 2 in 40.
 void PutGlyphRow(uint8_t* at, uint8_t bits, const CellColours& colours, int stretch) {
+  std::array<uint32_t, 2> pick{};
+  std::memcpy(&pick[0], colours.back.data(), 3);
+  std::memcpy(&pick[1], colours.fore.data(), 3);
+  if (stretch == 1) return PutGlyphRowOf<1>(at, bits, pick);
+  if (stretch == 2) return PutGlyphRowOf<2>(at, bits, pick);
   for (int bit = 7; bit >= 0; --bit) {
     const Rgb& colour = (bits >> bit) & 1 ? colours.fore : colours.back;
     for (int i = 0; i < stretch; ++i, at += 3) PutRgb(at, colour);

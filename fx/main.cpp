@@ -16,7 +16,7 @@
 #include "fx/say.h"
 #include "live/frame_loop.h"
 #include "live/stop_signals.h"
-#include "record/recording.h"
+#include "record/recorder.h"
 #include "runner/frontend.h"
 #include "runner/live_recording.h"
 #include "runner/modules.h"
@@ -81,15 +81,18 @@ int PlayHeadless(kx::Console& con, const Options& options) {
   // A recording keeps the final screen a moment, so that its last sound ends and a viewer
   // sees where the effect came to.
   constexpr double kRecordedHold = 1.5;
-  kx::Recording recording(options.record);
-  frames.SetFrameObserver([&recording](const kx::Console& shown) {
-    recording.Frame(shown);
-    if (recording.failed()) throw kx::StopRun{ExitCode::kOutputFailed, recording.error()};
-  });
-  recording.Start(con);
+  kx::Recorder recorder(options.record);
+  if (!recorder.ok()) {
+    // The command line's check passed: a place that became unwritable since.
+    Say(recorder.error());
+    return ExitCode::kOutputFailed;
+  }
+  // Started before the first step, the recorder takes each of the loop's frames as one.
+  recorder.Start(con);
+  frames.SetFrameObserver(recorder.Observer());
   RunEnd end = Play(con, options, frames, &host, {.seconds = kRecordedHold});
   std::string error;
-  if (!recording.Finish(con, &error)) {
+  if (!recorder.Finish(con, &error)) {
     end.code = ExitCode::kOutputFailed;
     end.message = error;
   }

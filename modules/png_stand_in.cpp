@@ -35,9 +35,9 @@ bool EncodePng(const Picture& picture, std::vector<uint8_t>& bytes, std::string*
 }
 
 bool EncodeShapedPng(const Picture& picture, int width, int height, std::vector<uint8_t>& bytes,
-                     std::string* error) {
+                     std::string* error, PngScratch* scratch) {
   const PngModule* png = Png(error);
-  return png != nullptr && png->encode_shaped_png(picture, width, height, bytes, error);
+  return png != nullptr && png->encode_shaped_png(picture, width, height, bytes, error, scratch);
 }
 
 bool ReadPng(const std::string& path, Picture& picture, std::string* error) {

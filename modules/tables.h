@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "display/png.h"
 #include "display/render.h"
 #include "record/video_writer.h"
 #include "terminal/picture.h"
@@ -27,7 +28,7 @@ struct PngModule {
   bool (*encode_png)(const Picture& picture, std::vector<uint8_t>& bytes, std::string* error,
                      int scale);
   bool (*encode_shaped_png)(const Picture& picture, int width, int height,
-                            std::vector<uint8_t>& bytes, std::string* error);
+                            std::vector<uint8_t>& bytes, std::string* error, PngScratch* scratch);
   bool (*read_png)(const std::string& path, Picture& picture, std::string* error);
 };
 

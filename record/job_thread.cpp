@@ -33,6 +33,11 @@ void JobThread::Finish() {
   ThrowIfFailed();
 }
 
+void JobThread::Check() {
+  std::lock_guard lock(mutex_);
+  ThrowIfFailed();
+}
+
 void JobThread::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {

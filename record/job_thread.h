@@ -24,6 +24,8 @@ class JobThread {
   void Post(std::function<void()> job);
   // Waits until every queued job has run. Throws RecordError when one failed.
   void Finish();
+  // Throws RecordError when a job has failed, without waiting for any.
+  void Check();
 
  private:
   void Run();

@@ -29,10 +29,16 @@ void Recorder::Frame(const Console& con) {
   recording_->Frame(con);
 }
 
+void Recorder::Start(const Console& con) {
+  if (!failed()) recording_->Start(con);
+}
+
+// A recording that could not open its files at Start stops the run at its first frame, as
+// one whose write fails does.
 std::function<void(const Console&)> Recorder::Observer() {
   return [this](const Console& con) {
-    if (failed()) return;
-    recording_->Observe(con);
+    if (!ok()) return;
+    if (!recording_->failed()) recording_->Observe(con);
     if (recording_->failed()) throw StopRun{ExitCode::kOutputFailed, recording_->error()};
   };
 }

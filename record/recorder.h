@@ -41,8 +41,14 @@ class Recorder {
   // Each frame boundary is one recorded frame; the frames a step passed over repeat the one
   // before them.
   void Frame(const Console& con);
+  // Starts the recording with the screen at this moment, between two frames, unless it has
+  // started: for a run whose recording begins at a moment of its own (a scene), fed by
+  // Frame or the observer after it. Its first frame is the one the moment falls in.
+  void Start(const Console& con);
   // For a live view's SetFrameObserver: every frame the view shows, for as long as the
-  // recorder lives. A write that fails ends the view's run with StopRun (exit code 1 and
+  // recorder lives; the first starts the recording a frame before it, as the view showed
+  // nothing until then. Once started (Start), each call is one Frame: so a headless loop's
+  // observer feeds it too. A write that fails ends the run with StopRun (exit code 1 and
   // the reason).
   std::function<void(const Console&)> Observer();
 

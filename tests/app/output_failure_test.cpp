@@ -102,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--keys", "Space@3 Space@3", "--dump", "@/d"},
                    24,
                    "cannot write"},
+        // The first dump is written behind the run; the second's state, a graphics screen's
+        // pixels, is larger than the disk has room for: the run stops after it.
+        OutputCase{"later_dump_onto_a_full_disk",
+                   {"--autoplay", "--dump", "@/d"},
+                   100,
+                   "002.json"},
         OutputCase{"trace_onto_dev_full",
                    {"--keys", "Space@3", "--trace", "/dev/full"},
                    0,

@@ -355,5 +355,100 @@ INSTANTIATE_TEST_SUITE_P(Disks, DumpOnAFillingDisk,
                            return info.param.name;
                          });
 
+// What becomes of a dump folder while the run goes on, and what a write then says.
+struct SpoiltFolderCase {
+  const char* name;
+  void (*spoil)(const fs::path& folder);
+  const char* says;
+};
+
+void PrintTo(const SpoiltFolderCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DumpsBehindTheRun : public testing::TestWithParam<SpoiltFolderCase> {};
+
+// A dump written behind the run into a folder that became unwritable comes back as failed,
+// with the file named in one line, from then on; the dumps taken after it are not written,
+// and no partial file is left.
+TEST_P(DumpsBehindTheRun, FolderSpoiltMidRunFailsFromThenOn) {
+  const SpoiltFolderCase& c = GetParam();
+  const fs::path dir = fs::temp_directory_path() / ("kx-behind-" + std::to_string(::getpid()));
+  const fs::path folder = dir / "d";
+  fs::create_directories(folder);
+  Console con;
+  con.PutText("behind the run");
+  DumpWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Write(con, folder.string(), "001", 1, "Enter", 0, {}, &error)) << error;
+  ASSERT_TRUE(writer.Finish(&error)) << error;
+  EXPECT_TRUE(fs::exists(folder / "001.png") && fs::exists(folder / "001.json"));
+  c.spoil(folder);
+  // Taken now, written later: the failure is the writer's to tell.
+  writer.Write(con, folder.string(), "002", 2, "Enter", 0, {}, &error);
+  EXPECT_FALSE(writer.Finish(&error));
+  const std::string said = error;
+  EXPECT_NE(said.find(folder.string() + "/002.png"), std::string::npos) << said;
+  EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+  error.clear();
+  EXPECT_FALSE(writer.Check(&error));
+  EXPECT_EQ(error, said);
+  // The folder back as it was: still nothing more is written.
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const char* name : {"003", "004", "005"}) {
+    error.clear();
+    EXPECT_FALSE(writer.Write(con, folder.string(), name, 3, "Enter", 0, {}, &error));
+    EXPECT_EQ(error, said);
+  }
+  EXPECT_FALSE(writer.Finish(&error));
+  EXPECT_TRUE(fs::is_empty(folder));
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().filename(), "d");
+  }
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, DumpsBehindTheRun,
+    testing::Values(SpoiltFolderCase{"removed", [](const fs::path& f) { fs::remove_all(f); },
+                                     "No such file"},
+                    SpoiltFolderCase{"replaced_by_a_file",
+                                     [](const fs::path& f) {
+                                       fs::remove_all(f);
+                                       std::ofstream(f) << "not a folder";
+                                     },
+                                     "Not a directory"}),
+    [](const testing::TestParamInfo<SpoiltFolderCase>& info) { return info.param.name; });
+
+// Dumps taken one after another, more than the writer threads hold at once, are each the
+// screen at their own moment, whole under their names.
+TEST(DumpsBehindTheRun, EachIsTheScreenAtItsMoment) {
+  const fs::path dir = fs::temp_directory_path() / ("kx-moments-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  Console con;
+  DumpWriter writer;
+  std::vector<Picture> expected;
+  std::string error;
+  for (int i = 0; i < 12; ++i) {
+    con.PokeVideo(i * 2, static_cast<uint8_t>('A' + i));
+    con.PokeVideo(i * 2 + 1, static_cast<uint8_t>(1 + i));
+    const std::string name = "m" + std::to_string(i);
+    ASSERT_TRUE(writer.Write(con, dir.string(), name, i, "Enter", 0, {}, &error)) << error;
+    expected.push_back(DumpPicture(con, {}));
+  }
+  ASSERT_TRUE(writer.Finish(&error)) << error;
+  for (int i = 0; i < 12; ++i) {
+    const fs::path png = dir / ("m" + std::to_string(i) + ".png");
+    Picture shot;
+    ASSERT_TRUE(ReadPng(png.string(), shot, &error)) << error;
+    EXPECT_TRUE(shot.rgb == expected[static_cast<std::size_t>(i)].rgb) << png;
+    std::ifstream json(dir / ("m" + std::to_string(i) + ".json"));
+    EXPECT_EQ(nlohmann::json::parse(json)["index"], i);
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kx

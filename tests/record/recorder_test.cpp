@@ -65,12 +65,17 @@ struct Fed {
 
 // Steps the program to its end, or breaks it off after `stop_after` frames, giving the
 // recorder each frame the way `feed` says, then finishes the recording.
-enum class Feed { kPlayer, kObserver };
+// kStarted: started before the first step, then fed by the observer as a headless loop's.
+enum class Feed { kPlayer, kObserver, kStarted };
 Fed Record(Recorder& recorder, Feed feed, int64_t stop_after = -1) {
   Console con;
   Player player(con, Letters);
   const auto observe = recorder.Observer();
   Fed fed;
+  if (feed == Feed::kStarted) {
+    recorder.Start(con);
+    fed.shown.push_back(Scaled(con));
+  }
   while (!player.done()) {
     if (fed.stepped == stop_after) player.Cancel();
     player.StepFrame();
@@ -80,7 +85,7 @@ Fed Record(Recorder& recorder, Feed feed, int64_t stop_after = -1) {
     // A view's first frame is shown for the frame before it too.
     if (feed == Feed::kObserver && fed.stepped == 1) fed.shown.push_back(fed.shown.back());
     if (feed == Feed::kPlayer) recorder.Frame(con);
-    if (feed == Feed::kObserver) observe(con);
+    if (feed != Feed::kPlayer) observe(con);
   }
   // The screen as the run left it ends the recording.
   fed.shown.push_back(Scaled(con));
@@ -137,6 +142,8 @@ TEST_P(RecorderFeeds, GifIsTheMachinesFramesFromStartToEnd) {
 INSTANTIATE_TEST_SUITE_P(Feeds, RecorderFeeds,
                          testing::Values(FeedCase{"SteppedPlayer", Feed::kPlayer, -1},
                                          FeedCase{"ViewObserver", Feed::kObserver, -1},
+                                         FeedCase{"StartedThenObserved", Feed::kStarted, -1},
+                                         FeedCase{"StartedBrokenOff", Feed::kStarted, 30},
                                          FeedCase{"BrokenOff", Feed::kPlayer, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -185,6 +192,41 @@ TEST(Recorder, FailedWriteStopsTheViewsRunAndLeavesNoFile) {
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"full.wav"});
 }
 
+// Files that cannot be opened when the recording starts (their folder went away after the
+// check) stop the run at the observer's first frame, with the reason, and leave nothing.
+TEST(Recorder, FilesThatCannotOpenAtTheStartStopTheRunAtOnce) {
+  const TempDir dir("recorder-gone");
+  fs::create_directories(dir.path() / "gone");
+  Recorder recorder({.files = {dir / "gone/a.gif", dir / "a.wav"}, .size = {}});
+  ASSERT_TRUE(recorder.ok()) << recorder.error();
+  fs::remove(dir.path() / "gone");
+  Console con;
+  Player player(con, Letters);
+  recorder.Start(con);
+  const auto observe = recorder.Observer();
+  int observed = 0;
+  int code = 0;
+  std::string said;
+  try {
+    while (!player.done()) {
+      player.StepFrame();
+      ++observed;
+      observe(con);
+    }
+  } catch (const StopRun& stop) {
+    code = stop.exit_code;
+    said = stop.message;
+  }
+  EXPECT_EQ(observed, 1);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(said.find("gone/a.gif"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+  std::string error;
+  EXPECT_FALSE(recorder.Finish(con, &error));
+  EXPECT_EQ(error, said);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{});
+}
+
 struct RefusalCase {
   const char* name;
   std::vector<std::string> files;  // in the test's folder
@@ -209,6 +251,7 @@ TEST_P(RecorderRefusal, SaysWhyInOneLineAndWritesNothing) {
   EXPECT_EQ(said.find('\n'), std::string::npos) << said;
   EXPECT_EQ(said.find("--record"), std::string::npos) << said;
   Console con;
+  recorder.Start(con);
   recorder.Frame(con);
   recorder.Observer()(con);
   std::string error;
