@@ -19,11 +19,6 @@ struct Loaded {
   std::map<std::string, const void*> tables;
 };
 
-// Every table a module gives begins with the version it was built with.
-struct TableHead {
-  const char* version;
-};
-
 [[noreturn]] void CannotLoad(const std::string& name, const std::string& why) {
   throw StopRun{ExitCode::kUsage, "cannot load the " + name + " module: " + why};
 }
@@ -36,7 +31,8 @@ const void* Open(const std::string& name) {
   void* entry = ::dlsym(handle, entry_name.c_str());
   if (entry == nullptr) CannotLoad(name, ::dlerror());
   const auto* table = reinterpret_cast<const void* (*)()>(entry)();
-  const char* version = static_cast<const TableHead*>(table)->version;
+  // A table is a standard-layout struct whose first member is its version string.
+  const char* version = *static_cast<const char* const*>(table);
   if (std::string_view(version) != KX_VERSION_STRING) {
     CannotLoad(name, path + " is of version " + version + ", the program of " KX_VERSION_STRING);
   }

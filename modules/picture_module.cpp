@@ -3,7 +3,7 @@
 #include "modules/tables.h"
 #include "terminal/picture_printer.h"
 
-extern "C" const kx::PictureModule* kx_picture_module() {
+extern "C" const void* kx_picture_module() {
   static constexpr kx::PictureModule kTable{KX_VERSION_STRING, &kx::OpenPicturePrinter};
   return &kTable;
 }

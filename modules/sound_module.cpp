@@ -3,7 +3,7 @@
 #include "modules/tables.h"
 #include "sound/audio_device.h"
 
-extern "C" const kx::SoundModule* kx_sound_module() {
+extern "C" const void* kx_sound_module() {
   static constexpr kx::SoundModule kTable{
       KX_VERSION_STRING,     &kx::OpenAudioDevice,  &kx::CloseAudioDevice, &kx::PauseAudioDevice,
       &kx::QueueAudio,       &kx::ClearQueuedAudio, &kx::QueuedAudioBytes};

@@ -1,5 +1,7 @@
 // What each of the programs' modules gives: a table of the functions that stand for the heavy
-// part of a library part, returned by the module's one C entry, kx_NAME_module. A table's first
+// part of a library part, returned by the module's one C entry, kx_NAME_module (declared
+// `extern "C" const void* kx_NAME_module()`, so that the loader calls every entry through one
+// function type and takes the table back as its own). A table's first
 // member is the version it was built with; a program takes only a module of its own version,
 // since the table's types are the library's own classes, laid out as that version lays them.
 #pragma once

@@ -3,7 +3,7 @@
 #include "modules/tables.h"
 #include "record/video_writer.h"
 
-extern "C" const kx::VideoModule* kx_video_module() {
+extern "C" const void* kx_video_module() {
   static constexpr kx::VideoModule kTable{KX_VERSION_STRING, &kx::OpenVideoWriter};
   return &kTable;
 }

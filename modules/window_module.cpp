@@ -16,7 +16,7 @@ const std::string& ScaleNotice(const kx::WindowView& view) {
 
 }  // namespace
 
-extern "C" const kx::WindowModule* kx_window_module() {
+extern "C" const void* kx_window_module() {
   static constexpr kx::WindowModule kTable{KX_VERSION_STRING, &kx::WindowAvailable, &kx::WindowView::Open,
                                            &SoundNotice, &ScaleNotice,
                                            &kx::StopSignals::Requested};
