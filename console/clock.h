@@ -12,6 +12,10 @@
 
 namespace kx {
 
+// What the time-of-day clock reads at that many hundredths of a second since midnight: the
+// seconds since midnight, as a single-precision number.
+float ClockReading(int64_t hundredths);
+
 class Clock {
  public:
   // start_clock: the time of day at start-up, in seconds since midnight.
@@ -22,11 +26,11 @@ class Clock {
   const Speed& speed() const { return speed_; }
   // The time of day in hundredths of a second since midnight, as the clock shows it now: the
   // start time moved on by whole ticks, as the time of day kept from the timer's tick count.
-  int64_t DayHundredths() const {
-    constexpr int64_t kHundredthsPerDay = 8'640'000;
-    const int64_t ticks = now_ / kUnitsPerTick;
-    return (start_hundredths_ + ticks * 1000 / 182) % kHundredthsPerDay;
-  }
+  int64_t DayHundredths() const { return HundredthsSinceStartDay() % kHundredthsPerDay; }
+  // The moment of the first tick from the present one on at which the clock reads above
+  // `above` in the day `days` days after today (0: today, 1: tomorrow). When no reading of
+  // that day is above, the day's end: the midnight at which the reading starts again from 0.
+  int64_t FirstTickAbove(double above, int days) const;
 
   // The time of count units of a kind of work at this speed.
   double Units(Cost cost, int64_t count) const {
@@ -64,7 +68,13 @@ class Clock {
 
  private:
   static constexpr double kLongestCharge = 3600.0 * kUnitsPerSecond;
+  static constexpr int64_t kHundredthsPerDay = 8'640'000;
   [[noreturn]] static void RefuseTime();
+  // The hundredths since the midnight before start-up that the tick count has reached: the
+  // time of day over as many midnights as have passed.
+  int64_t HundredthsSinceStartDay() const {
+    return start_hundredths_ + now_ / kUnitsPerTick * 1000 / 182;
+  }
 
   Speed speed_;
   int64_t start_hundredths_ = 0;

@@ -98,10 +98,28 @@ void Console::WaitSeconds(int32_t n) {
   const bool limited = n > 0;
   const int64_t ticks = int64_t{18} * n + (int64_t{n} + 2) / 5;
   const int64_t end = now() + ticks * kUnitsPerTick;
-  while (keyboard_.presses() == presses && (!limited || now() < end)) {
-    AdvanceTo(limited ? std::min(end, clock_.next_frame()) : clock_.next_frame());
-    if (!limited && keyboard_.presses() == presses) NotifyIdle(false);
+  if (limited) timed_wait_ = TimedWait{.until = end, .key_ends = true, .presses = presses};
+  try {
+    while (keyboard_.presses() == presses && (!limited || now() < end)) {
+      AdvanceTo(limited ? std::min(end, clock_.next_frame()) : clock_.next_frame());
+      if (!limited && keyboard_.presses() == presses) NotifyIdle(false);
+    }
+  } catch (...) {
+    timed_wait_.reset();
+    throw;
   }
+  timed_wait_.reset();
+}
+
+int64_t Console::TimedWaitEnd() const {
+  if (!timed_wait_ || (timed_wait_->key_ends && keyboard_.presses() != timed_wait_->presses)) {
+    return now();
+  }
+  return std::max(now(), timed_wait_->until);
+}
+
+void Console::BeginClockWait(double above, int days) {
+  timed_wait_ = TimedWait{.until = clock_.FirstTickAbove(above, days)};
 }
 
 void Console::WaitForAnyKeyPress() {
@@ -120,13 +138,7 @@ float Console::ClockSeconds() {
   const bool continues = ContinuesReads(Read::kClock);
   Charge(Cost::kClock);
   const int64_t hundredths = DayHundredths();
-  const int64_t whole = hundredths / 100;
-  const int64_t hours = whole / 3600;
-  const int64_t minutes = whole / 60 % 60;
-  const int64_t secs = whole % 60;
-  const double value = static_cast<double>((hours * 60 + minutes) * 60 + secs) +
-                       static_cast<double>(hundredths % 100) / 100.0;
-  const auto result = static_cast<float>(value);
+  const float result = ClockReading(hundredths);
   const bool traced = Traced("ClockSeconds");
   if (traced) tracer_->Record(t, "ClockSeconds", {}, result);
   if (NoteRead(Read::kClock, hundredths, continues) && !traced) {

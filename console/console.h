@@ -211,6 +211,13 @@ class Console {
   // Waits idle for a key press without charging it to any operation: the fatal error
   // report's key wait. Returns once a key was pressed.
   void WaitForAnyKeyPress();
+  // A routine's busy-wait on the clock says what ends it, so that a host may sleep through
+  // it: the program reads the clock until it reads above `above` in the day `days` days on
+  // (0: today, when midnight ends the wait too; 1: tomorrow). Free, as EndClockWait: nothing
+  // is charged or traced, and the machine runs on exactly as without them.
+  void BeginClockWait(double above, int days);
+  // The busy-wait has ended, however it ended.
+  void EndClockWait() { timed_wait_.reset(); }
 
   // ---- Inspection, for hosts and tests ----
   int mode() const { return text_.mode(); }
@@ -244,6 +251,10 @@ class Console {
   const ScreenChanges& changes() const { return changes_; }
   // The time of day in hundredths of a second since midnight, as the clock shows it now.
   int64_t DayHundredths() const { return clock_.DayHundredths(); }
+  // The moment before which the program's present timed wait (WaitSeconds with a limit, a
+  // clock wait begun with BeginClockWait) cannot end, or the present moment when it is in
+  // none, or a key has ended it. Until then nothing the program does changes the machine.
+  int64_t TimedWaitEnd() const;
 
   // The emulated moment that lies after everything: a host that is quiet for good says so.
   static constexpr int64_t kNever = INT64_MAX;
@@ -316,6 +327,14 @@ class Console {
   // The string space of the write-string service.
   std::vector<uint8_t> string_space_ = std::vector<uint8_t>(65536);
   uint32_t string_next_ = 16;
+
+  // The timed wait the program is in: its end, and the presses before it when a key ends it.
+  struct TimedWait {
+    int64_t until = 0;
+    bool key_ends = false;
+    int64_t presses = 0;
+  };
+  std::optional<TimedWait> timed_wait_;
 
   Host* host_ = nullptr;
   Tracer* tracer_ = nullptr;

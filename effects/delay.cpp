@@ -28,6 +28,21 @@ void WaitUntil(Console& con, float start, double finish) {
   }
 }
 
+// Tells the console what ends the wait for as long as the wait lasts, so that its host may
+// sleep through it.
+class ClockWaitNotice {
+ public:
+  ClockWaitNotice(Console& con, double above, int days) : con_(con) {
+    con_.BeginClockWait(above, days);
+  }
+  ~ClockWaitNotice() { con_.EndClockWait(); }
+  ClockWaitNotice(const ClockWaitNotice&) = delete;
+  ClockWaitNotice& operator=(const ClockWaitNotice&) = delete;
+
+ private:
+  Console& con_;
+};
+
 }  // namespace
 
 void Delay(Console& con, float& Seconds) {
@@ -36,8 +51,11 @@ void Delay(Console& con, float& Seconds) {
   const float start = con.ClockSeconds();
   const double finish = double{start} + seconds;
   if (finish > kDay) {
-    WaitPastMidnight(con, start, static_cast<float>(finish - kDay));
+    const auto target = static_cast<float>(finish - kDay);
+    const ClockWaitNotice notice(con, target, 1);
+    WaitPastMidnight(con, start, target);
   } else {
+    const ClockWaitNotice notice(con, finish, 0);
     WaitUntil(con, start, finish);
   }
 }
