@@ -1,7 +1,10 @@
-// The web page's share of one core while the screen stands still and the program waits for
-// a key: scene 11's end (no blinking) and scene 12's first key wait (blinking text), in
-// Debian's headless Chromium with the site served from 127.0.0.1. The share counts every
-// process of the browser this script started (the page's, the GPU's, the browser's own).
+// The web page's share of one core while the screen stands still and the program waits: for
+// a key at scene 11's end (no blinking) and scene 12's first key wait (blinking text), and a
+// set time in scene 19's first wait of 3 seconds (WaitSeconds), in Debian's headless Chromium
+// with the site served from 127.0.0.1. The share counts every process of the browser this
+// script started (the page's, the GPU's, the browser's own). A key wait is measured for
+// SECONDS; the timed wait, being short, for 1.5 s in its middle at each of three loads of the
+// page, the shares taken together.
 // Usage: node bench/web_idle.mjs SITE_DIR [SECONDS]
 import { readdirSync, readFileSync } from 'node:fs';
 
@@ -43,28 +46,32 @@ function descendants() {
 // which the short span makes unlikely.
 const browserTicks = () => descendants().reduce((sum, ticks) => sum + ticks, 0);
 
-// The page at a still key wait: the scene's title, then the frames the scene takes to get
-// there (found with the page's own count of frames, the same in any build of the page).
-async function stillShare(browser, url, scene, title, frames) {
+// The page at a still wait: the scene's title, then the frames the scene takes to get there
+// (found with the page's own count of frames, the same in any build of the page); the
+// browser's ticks and the wall clock's seconds over `seconds` from then.
+async function stillTicks(browser, url, scene, title, frames, seconds) {
   const { page, context } = await openPage(browser);
   try {
     await page.goto(url + `?mute&clock=12:00:00&scene=${scene}`);
     await waitForTitle(page, title, kTimeout);
     const start = await page.evaluate(() => window.kxPage.frames);
     await page.waitForFunction((n) => window.kxPage.frames >= n, start + frames,
-                               { timeout: kTimeout });
+                               { timeout: kTimeout, polling: 10 });
+    const draws = await page.evaluate(() => window.kxPage.draws);
     const before = browserTicks();
     const wall = performance.now();
-    await new Promise((resolve) => setTimeout(resolve, span * 1000));
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
     const ticks = browserTicks() - before;
-    const seconds = (performance.now() - wall) / 1000;
-    const shown = await page.evaluate(() => window.kxPage.scene);
-    if (shown !== scene) throw new Error(`scene ${scene} ended before the measurement did`);
-    return 100 * ticks / kHz / seconds;
+    const spent = (performance.now() - wall) / 1000;
+    const shown = await page.evaluate(() => ({ scene: window.kxPage.scene, draws: window.kxPage.draws }));
+    if (shown.scene !== scene) throw new Error(`scene ${scene} ended before the measurement did`);
+    return { ticks, seconds: spent, drawn: shown.draws !== draws };
   } finally {
     await context.close();
   }
 }
+
+const share = ({ ticks, seconds }) => 100 * ticks / kHz / seconds;
 
 const { server, url } = await startServer(site);
 const chromium = await openBrowser();
@@ -76,9 +83,21 @@ try {
     [12, '12/19', 70 * 10, 'scene 12 waiting for a key (blinking text)'],
   ];
   for (const [scene, title, frames, name] of cases) {
-    const share = await stillShare(chromium.browser, url, scene, title, frames);
-    console.log(`${name}: ${share.toFixed(1)} % of one core over ${span} s (goal under 3 %)`);
+    const measured = await stillTicks(chromium.browser, url, scene, title, frames, span);
+    console.log(`${name}: ${share(measured).toFixed(1)} % of one core over ${span} s ` +
+                '(goal under 3 %)');
   }
+  // Scene 19's first wait of 3 seconds begins some 86 emulated frames in, after its first
+  // words; 110 of the page's frames (60 to 70 a second) land in its first half.
+  const total = { ticks: 0, seconds: 0 };
+  for (let round = 0; round < 3; ++round) {
+    const measured = await stillTicks(chromium.browser, url, 19, '19/19', 110, 1.5);
+    if (measured.drawn) throw new Error('the screen changed during the timed wait');
+    total.ticks += measured.ticks;
+    total.seconds += measured.seconds;
+  }
+  console.log(`scene 19 waiting 3 s (still): ${share(total).toFixed(1)} % of one core over ` +
+              `${total.seconds.toFixed(1)} s (goal under 3 %)`);
 } finally {
   await chromium.close();
   server.close();

@@ -4,9 +4,9 @@
 // (the program on its player, switched by Emscripten's fibers) and returns to the browser,
 // telling it when to call again. The page's view is a FrameView: its wait is the return to
 // the browser, its drawing the canvas (the frame the step ends at), its sound the page's.
-// While the program only waits for a key and the screen stands still, the view lets the
-// loop sleep until the next moment anything could change (a key, the blink's next phase, a
-// scripted key, the longest sleep's end).
+// While the program only waits (for a key, or a set time) and the screen stands still, the
+// view lets the loop sleep until the next moment anything could change (a key, the timed
+// wait's end, the blink's next phase, a scripted key, the longest sleep's end).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -133,6 +133,7 @@ class PageView : public FrameView {
   void NoteKeyWait(const Console& con, int64_t quiet_until);
 
  private:
+  int64_t QuietUntil(const Console& con) const;
   void Show(Console& con);
 
   const FrameLoop* loop_ = nullptr;
@@ -258,22 +259,32 @@ void PageView::NoteKeyWait(const Console& con, int64_t quiet_until) {
 }
 
 // The moment up to which nothing can change on the screen or in the speaker unless a key
-// comes: the present moment unless the program has waited for a key through the frame just
-// ended with the screen as it stands and no tone left to play.
+// comes: the present moment unless the program is in a timed wait, or has waited for a key
+// through the frame just ended with the screen as it stands, and has no tone left to play.
 int64_t PageView::StillUntil(const Console& con) {
   const int64_t now = con.now();
   sleeps_ = false;
-  if (wait_at_ < now - kUnitsPerFrame || con.changes().generation() != wait_generation_) {
-    return now;
-  }
+  const int64_t quiet = QuietUntil(con);
+  if (quiet <= now) return now;
   if (!con.tones().empty() && con.tones().back().end > now) return now;
-  int64_t until = std::min(quiet_until_, now + UnitsFromSeconds(kLongestSleepSeconds));
+  int64_t until = std::min(quiet, now + UnitsFromSeconds(kLongestSleepSeconds));
   if (const RowSpan rows = BlinkingRows(con); rows.first <= rows.last) {
     const int64_t next_phase = (con.frame_count() / kBlinkFrames + 1) * kBlinkFrames;
     until = std::min(until, next_phase * kUnitsPerFrame);
   }
   sleeps_ = until > now;
   return std::max(until, now);
+}
+
+// The end of the quiet the program is in: the end of a timed wait, which nothing but its
+// end can change, or of a key wait through the frame just ended with the screen as it stands.
+int64_t PageView::QuietUntil(const Console& con) const {
+  const int64_t now = con.now();
+  if (const int64_t end = con.TimedWaitEnd(); end > now) return end;
+  if (wait_at_ < now - kUnitsPerFrame || con.changes().generation() != wait_generation_) {
+    return now;
+  }
+  return quiet_until_;
 }
 
 void PageView::Show(Console& con) {

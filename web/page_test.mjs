@@ -198,10 +198,14 @@ async function watchDraws(page) {
   });
 }
 
-// Scene 12's first key wait: a still screen with blinking text.
+// Scene 12's first key wait: a still screen with blinking text. The scene's timed waits
+// before it sleep too, so the wait is found by the page's count of frames: it begins some
+// 520 frames into the scene.
 async function stillScene12(page) {
   await page.goto(siteUrl + '?mute&clock=12:00:00&scene=12');
   await waitForTitle(page, '12/19 Overlapping windows');
+  const start = await page.evaluate(() => window.kxPage.frames);
+  await page.waitForFunction((n) => window.kxPage.frames >= n, start + 600, { timeout: kTimeout });
   const sleeps = await page.evaluate(() => window.kxPage.sleeps);
   await page.waitForFunction((n) => window.kxPage.sleeps > n + 2, sleeps, { timeout: kTimeout });
 }
@@ -255,6 +259,55 @@ test('a key wakes a still screen and is answered at the next frame', { timeout: 
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
+  }
+});
+
+// The emulated moment, in seconds, at which each of the native program's waits of a set time
+// (WaitSeconds) begins in the run from scene 19, with their lengths.
+async function nativeTimedWaits(dir) {
+  const trace = join(dir, 'trace.jsonl');
+  await promisify(execFile)(nativeDemo,
+    ['--frontend', 'headless', '--autoplay', '--scene', '19', '--clock', '12:00:00',
+     '--trace', trace, '--trace-ops', 'WaitSeconds'],
+    { timeout: kTimeout });
+  const lines = (await readFile(trace, 'utf8')).split('\n').filter((line) => line !== '');
+  return lines.map((line) => JSON.parse(line)).map((op) => ({ at: op.t, seconds: op.args[0] }));
+}
+
+test('a timed wait on a still screen sleeps through and draws the frame after it at its moment', { timeout: 3 * kTimeout }, async () => {
+  assert.ok(nativeDemo, 'KX_DEMO_BINARY must name the native program');
+  const dir = await mkdtemp(join(tmpdir(), 'kx-web-trace-'));
+  const { page, context, errors } = await openPage(chromium.browser);
+  try {
+    // Scene 19 waits 3 s, 3 s and 2 s with its screen still, the demonstration's last waits.
+    const waits = await nativeTimedWaits(dir);
+    const wait = waits[waits.length - 3];
+    assert.equal(wait.seconds, 3);
+    // 3 s is 55 timer ticks of 100000 emulated units; a frame is 26000 units.
+    const start = Math.round(wait.at * 1_820_000);
+    const after = Math.ceil((start + 55 * 100_000) / 26_000);
+    await page.goto(siteUrl + '?mute&clock=12:00:00&scene=19');
+    await waitForTitle(page, '19/19');
+    await watchDraws(page);
+    await page.waitForFunction((n) => window.kxDraws.some((draw) => draw.frame >= n), after,
+                               { timeout: kTimeout });
+    const draws = await page.evaluate(() => window.kxDraws);
+    const next = draws.findIndex((draw) => draw.frame >= after);
+    assert.ok(next > 0, 'no draw before the wait');
+    const [last, first] = [draws[next - 1], draws[next]];
+    assert.ok(last.frame <= Math.ceil(start / 26_000), `a draw at frame ${last.frame} in the wait`);
+    // Drawn then or at the frame after, when an animation frame ends the last sleep.
+    assert.ok(first.frame <= after + 1, `the frame after the wait (${after}) drawn at ${first.frame}`);
+    // Asleep in between, a second at the most each time, once the typing's last two clicks
+    // (two ticks, some 8 frames) have sounded: awake, 60 animation frames a second would be
+    // some 180.
+    assert.ok(first.sleeps - last.sleeps >= 3, `${first.sleeps - last.sleeps} sleeps in 3 s`);
+    assert.ok(first.animationFrames - last.animationFrames <= 12,
+              `${first.animationFrames - last.animationFrames} animation frames in the wait`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    await rm(dir, { recursive: true, force: true });
   }
 });
 
