@@ -6,6 +6,16 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${KX_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# As in the native build, the test programs share one set of precompiled headers, GoogleTest's
+# and the standard library's, made with what every test program has.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/test_headers.cpp CONTENT "")
+add_library(kx_test_headers OBJECT ${PROJECT_BINARY_DIR}/test_headers.cpp)
+target_link_libraries(kx_test_headers PRIVATE gtest)
+target_compile_options(kx_test_headers PRIVATE -O1)
+target_precompile_headers(kx_test_headers PRIVATE <gtest/gtest.h> <algorithm> <array> <chrono>
+                          <filesystem> <fstream> <functional> <map> <memory> <optional>
+                          <sstream> <string> <vector>)
+
 function(kx_node_test_program name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${KX_ROOT}/tests/${folder}/*.cpp)
   # The page compiles its fonts in and installs nothing: the font files' reader and the
@@ -18,6 +28,7 @@ function(kx_node_test_program name folder)
   target_include_directories(${name} PRIVATE ${KX_ROOT}/tests)
   target_compile_definitions(${name} PRIVATE KX_SOURCE_DIR="${KX_ROOT}")
   target_compile_options(${name} PRIVATE -O1)
+  target_precompile_headers(${name} REUSE_FROM kx_test_headers)
   target_link_options(${name} PRIVATE -O1 -sENVIRONMENT=node -sNODERAWFS -sALLOW_MEMORY_GROWTH
                       -sTOTAL_STACK=4194304 -sEXIT_RUNTIME
                       -sWASM_ASYNC_COMPILATION=0)
