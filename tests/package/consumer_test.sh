@@ -188,7 +188,10 @@ pkg_config)
     fail "views wrote no PNG"
   ;;
 shared)
-  step cmake -S "$source_dir" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  # What is checked (names, exports, links) does not hang on the optimiser: the build type
+  # None, as Debian's packaging builds, gives the compiler no flags and builds in two thirds
+  # of a Release build's time.
+  step cmake -S "$source_dir" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=None \
     -DBUILD_SHARED_LIBS=ON -DKX_SOUND=OFF -DKX_TESTS=OFF -DKX_EXAMPLES=OFF \
     >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the shared build does not configure"; }
   step cmake --build "$scratch/build" --parallel "${KX_JOBS:-6}" >>"$scratch/build.log" 2>&1 ||
