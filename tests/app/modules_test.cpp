@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvorantix/version.h"
 #include "support/loaded.h"
 #include "support/process.h"
 
@@ -172,6 +173,45 @@ INSTANTIATE_TEST_SUITE_P(
                     KX_FX_BINARY,
                     {"--frontend", "headless", "--record", "DIR/a.webm", "center", "Hi"},
                     "video"}),
+    [](const auto& info) { return info.param.name; });
+
+struct StrayCase {
+  std::string name;
+  std::string folder;  // of KX_STRAY_MODULES
+  std::string why;     // after the module's path
+};
+
+void PrintTo(const StrayCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class StrayModule : public ::testing::TestWithParam<StrayCase> {};
+
+// A module in the program's folder that is not its own is refused as a missing one is: one
+// line naming it and why, code 2, nothing made.
+TEST_P(StrayModule, IsRefusedInOneLine) {
+  const StrayCase& c = GetParam();
+  const TempDir bin("bin");
+  const fs::path program = bin.path() / "kelvorantix-demo";
+  fs::copy_file(KX_DEMO_BINARY, program);
+  const fs::path modules = bin.path() / "kelvorantix-modules";
+  fs::create_directory(modules);
+  fs::copy_file(fs::path(KX_STRAY_MODULES) / c.folder / "png.so", modules / "png.so");
+  const TempDir dir("stray");
+  const auto result = RunIn(dir, "", program.string(), Scene({"--dump", "DIR/dumps"}));
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_EQ(result.err, "kelvorantix-demo: cannot load the png module: " +
+                            (modules / "png.so").string() + c.why + "\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(fs::is_empty(dir.path())) << "the run made files";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, StrayModule,
+    ::testing::Values(
+        StrayCase{"OfAnotherVersion", "old_version",
+                  " is of version 0.0.1, the program of " KX_VERSION_STRING},
+        StrayCase{"WithoutAnEntry", "no_entry", ": undefined symbol: kx_png_module"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
