@@ -14,12 +14,13 @@ std::string Ticker(const std::string& Message, int16_t pad) {
   return Spaces(pad) + kHead + Message + kTail + Spaces(pad);
 }
 
-struct Window {
+struct TickerWindow {
   int16_t row, column, width;
   int16_t fore;
 };
 
-void ShowStep(Console& con, const Window& w, const std::string& ticker, int16_t i, float& Pause) {
+void ShowStep(Console& con, const TickerWindow& w, const std::string& ticker, int16_t i,
+              float& Pause) {
   con.LocateCursor(w.row, w.column);
   con.SetColors(w.fore);
   con.PutText(Substring(ticker, i, w.width));
@@ -28,7 +29,8 @@ void ShowStep(Console& con, const Window& w, const std::string& ticker, int16_t 
 
 // One pass, from a blank window until the closing ">" stands in the window's first column.
 // Returns true when a key ended it. The last step of a pass does not look at the keyboard.
-bool RunPass(Console& con, const Window& w, const std::string& ticker, int16_t pad, float& Pause) {
+bool RunPass(Console& con, const TickerWindow& w, const std::string& ticker, int16_t pad,
+             float& Pause) {
   const int16_t last = Wrap16(Len(ticker) - pad);
   int16_t i = 1;
   for (;;) {
@@ -45,7 +47,7 @@ void ScrollMessage(Console& con, std::string& Message, int16_t& Fore, int16_t& R
                    int16_t& Width, float& Pause) {
   const int16_t columns = con.ScreenColumns();
   const int16_t pad = Wrap16(Width + columns - Len(Message) + 10);
-  const Window window{Row, Clm, Width, Fore};
+  const TickerWindow window{Row, Clm, Width, Fore};
   while (!RunPass(con, window, Ticker(Message, pad), pad, Pause)) {
   }
   ClearArguments(Message, Fore, Row, Clm, Width, Pause);

@@ -15,7 +15,7 @@ constexpr int kDown = 80;
 constexpr int kPgUp = 73;
 constexpr int kPgDn = 81;
 
-struct Window {
+struct TextWindow {
   int16_t top_row = 0;
   int16_t left_column = 0;
   int16_t bottom_row = 0;
@@ -27,9 +27,9 @@ struct Window {
   int top = 1;          // the line shown on the top row
 };
 
-Window MakeWindow(const TextArray& lines, int16_t Clr, int16_t TRow, int16_t LClm, int16_t BRow,
-                  int16_t RClm) {
-  Window win;
+TextWindow MakeWindow(const TextArray& lines, int16_t Clr, int16_t TRow, int16_t LClm, int16_t BRow,
+                      int16_t RClm) {
+  TextWindow win;
   win.top_row = TRow;
   win.left_column = LClm;
   win.bottom_row = BRow;
@@ -43,7 +43,7 @@ Window MakeWindow(const TextArray& lines, int16_t Clr, int16_t TRow, int16_t LCl
 
 // An array shorter than the window has no top line above 1 to scroll to; it shows from
 // its first line that the window can reach, and blank rows below its last line.
-int FirstShownLine(const Window& win, const TextArray& lines) {
+int FirstShownLine(const TextWindow& win, const TextArray& lines) {
   const int first = win.top > win.highest_top ? win.highest_top : win.top;
   if (win.highest_top >= 1) return first;
   return first < lines.Lower() ? lines.Lower() : first;
@@ -59,7 +59,7 @@ std::string FitLine(const TextArray& lines, int index, int width) {
   return buffer;
 }
 
-void Draw(Console& con, const Window& win, const TextArray& lines) {
+void Draw(Console& con, const TextWindow& win, const TextArray& lines) {
   int i = FirstShownLine(win, lines);
   int r = win.top_row;
   do {
@@ -73,7 +73,7 @@ void Draw(Console& con, const Window& win, const TextArray& lines) {
 }
 
 // Moves the top line for a scroll key; says whether the window must be drawn again.
-bool Scroll(Window& win, int scan) {
+bool Scroll(TextWindow& win, int scan) {
   const int highest = win.highest_top >= 1 ? win.highest_top : 1;
   const int before = win.top;
   switch (scan) {
@@ -106,7 +106,7 @@ std::string WaitForKey(Console& con) {
 
 void ScrollTextWindow(Console& con, TextArray& LineText, int16_t& Clr, int16_t& TRow, int16_t& LClm,
                       int16_t& BRow, int16_t& RClm) {
-  Window win = MakeWindow(LineText, Clr, TRow, LClm, BRow, RClm);
+  TextWindow win = MakeWindow(LineText, Clr, TRow, LClm, BRow, RClm);
   Draw(con, win, LineText);
   for (;;) {
     const std::string key = WaitForKey(con);

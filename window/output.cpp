@@ -5,11 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "display/screen_picture.h"
+
 namespace kx {
 
 namespace {
 
-constexpr int kDisplayWidth = 640;
 constexpr unsigned kGlRendererName = 0x1F01;  // GL_RENDERER
 
 // Where the bytes of a colour go in a 32-bit pixel of the output.
@@ -311,8 +312,9 @@ std::unique_ptr<WindowOutput> OpenSurfaceOutput(SDL_Window* window) {
 
 SDL_Rect Letterbox(int window_width, int window_height) {
   int width = std::min(window_width, window_height * 4 / 3);
-  const int whole = width / kDisplayWidth;
-  if (whole >= 1 && whole * kDisplayWidth * 8 >= width * 7) width = whole * kDisplayWidth;
+  const int whole = width / kDisplayPictureWidth;
+  if (whole >= 1 && whole * kDisplayPictureWidth * 8 >= width * 7)
+    width = whole * kDisplayPictureWidth;
   width = std::max(width, 4);
   const int height = width * 3 / 4;
   return {(window_width - width) / 2, (window_height - height) / 2, width, height};

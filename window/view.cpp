@@ -12,6 +12,7 @@
 #include "console/change_reader.h"
 #include "console/keys.h"
 #include "display/render.h"
+#include "display/screen_picture.h"
 #include "live/quiet_stderr.h"
 #include "live/stop_signals.h"
 #include "sound/speaker_output.h"
@@ -22,9 +23,6 @@
 namespace kx {
 
 namespace {
-
-constexpr int kDisplayWidth = 640;  // one picture pixel across at scale 1
-constexpr int kDisplayHeight = 480;
 
 double WallSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -102,8 +100,8 @@ int DefaultScale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   int scale = 1;
-  while ((scale + 1) * kDisplayWidth <= usable.w * 9 / 10 &&
-         (scale + 1) * kDisplayHeight <= usable.h * 9 / 10) {
+  while ((scale + 1) * kDisplayPictureWidth <= usable.w * 9 / 10 &&
+         (scale + 1) * kDisplayPictureHeight <= usable.h * 9 / 10) {
     ++scale;
   }
   return scale;
@@ -119,12 +117,13 @@ int FittingScale(int asked, std::string* notice) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked;
   int scale = asked;
-  while (scale > 1 && (scale * kDisplayWidth > usable.w || scale * kDisplayHeight > usable.h)) {
+  while (scale > 1 &&
+         (scale * kDisplayPictureWidth > usable.w || scale * kDisplayPictureHeight > usable.h)) {
     --scale;
   }
   if (scale < asked) {
     *notice = "a window at --scale " + std::to_string(asked) + " (" +
-              SizeText(asked * kDisplayWidth, asked * kDisplayHeight) +
+              SizeText(asked * kDisplayPictureWidth, asked * kDisplayPictureHeight) +
               ") is larger than the desktop (" + SizeText(usable.w, usable.h) + "): scale " +
               std::to_string(scale) + " instead";
   }
@@ -204,7 +203,7 @@ bool WindowView::Impl::Open(std::string* error) {
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   title_shown_ = options.title;
   window_ = SDL_CreateWindow(title_shown_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kDisplayWidth * scale, kDisplayHeight * scale, flags);
+                             kDisplayPictureWidth * scale, kDisplayPictureHeight * scale, flags);
   std::string reason;
   if (window_ != nullptr) {
     watch_.Watch(window_);
@@ -214,7 +213,7 @@ bool WindowView::Impl::Open(std::string* error) {
     *error = "cannot open a window: " + (window_ != nullptr ? reason : SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kDisplayWidth / 2, kDisplayHeight / 2);
+  SDL_SetWindowMinimumSize(window_, kDisplayPictureWidth / 2, kDisplayPictureHeight / 2);
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
     refresh_seconds_ = 1.0 / mode.refresh_rate;

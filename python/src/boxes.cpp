@@ -5,12 +5,6 @@
 
 namespace kx::python {
 
-namespace {
-
-constexpr const char* kUnmapped = "Unmapped: a character code page 437 lacks, refused or '?'";
-
-}  // namespace
-
 void BindBoxes(py::module_& m) {
   py::class_<BoxLine>(m, "BoxLine", "One line of box_text: its colour code and its text.")
       .def(py::init([](int clr, std::string text) { return BoxLine{clr, std::move(text)}; }),

@@ -5,12 +5,6 @@
 
 namespace kx::python {
 
-namespace {
-
-constexpr const char* kUnmapped = "Unmapped: a character code page 437 lacks, refused or '?'";
-
-}  // namespace
-
 void BindLettering(py::module_& m) {
   {
     using O = CenterPrintOptions;

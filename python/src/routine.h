@@ -11,6 +11,10 @@
 
 namespace kx::python {
 
+// The help of every routine's `unmapped` field.
+inline constexpr const char* kUnmapped =
+    "Unmapped: a character code page 437 lacks, refused or '?'";
+
 // A field that may also be given by position, after the console: the routine's text.
 template <class Options, class T>
 struct Lead {

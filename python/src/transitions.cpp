@@ -70,8 +70,7 @@ void BindTransitions(py::module_& m) {
                F("fore", &O::fore, "colour 0 to 15"), F("row", &O::row, "the window's row"),
                F("column", &O::column, "its first column"), F("width", &O::width, "its width"),
                F("pause", &O::pause, "seconds after every step"),
-               F("unmapped", &O::unmapped,
-                 "Unmapped: a character code page 437 lacks, refused or '?'"));
+               F("unmapped", &O::unmapped, kUnmapped));
   }
   {
     using O = ScrollCreditsOptions;

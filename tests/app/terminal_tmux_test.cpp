@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/cp437.h"
+#include "support/json_lines.h"
 #include "support/loaded.h"
 #include "support/process.h"
 #include "support/shell.h"
@@ -20,8 +21,10 @@ namespace kx {
 namespace {
 
 using test::HasLibrary;
+using test::JsonLines;
 using test::LoadedFiles;
 using test::LoadTellingWords;
+using test::ReadJsonLines;
 using test::ReadFile;
 using test::ShellOutput;
 using test::ShellQuote;
@@ -399,13 +402,9 @@ TEST_P(TerminalRestored, AfterEveryWayOut) {
   EXPECT_EQ(ReadFile(dir / "before"), ReadFile(dir / "after"));
   EXPECT_EQ(tmux.Command("display -p -t kx '#{alternate_on} #{cursor_flag}'"), "0 1\n");
   if (c.signal == 0 || c.exit_code != 130) return;
-  std::ifstream trace(dir / "trace");
-  int lines = 0;
-  for (std::string line; std::getline(trace, line); ++lines) {
-    ASSERT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded())
-        << "line " << lines + 1 << ": " << line;
-  }
-  EXPECT_GT(lines, 0);
+  const JsonLines trace = ReadJsonLines(dir / "trace");
+  EXPECT_GT(trace.count, 0);
+  EXPECT_EQ(trace.first_bad, 0) << "line " << trace.first_bad << ": " << trace.bad_line;
   std::ifstream final_dump(dir / "dumps/final.json");
   EXPECT_FALSE(nlohmann::json::parse(final_dump, nullptr, false).is_discarded());
   EXPECT_TRUE(std::filesystem::exists(dir / "dumps/001.json"));

@@ -27,6 +27,7 @@
 #include "demo/demo.h"
 #include "display/png.h"
 #include "display/render.h"
+#include "support/json_lines.h"
 #include "support/loaded.h"
 #include "support/process.h"
 #include "window/view.h"
@@ -560,15 +561,10 @@ TEST_P(WindowOutputTest, DisplayGoingAwayEndsTheRunWithCode129) {
   xvfb_->Signal(SIGKILL);
   ASSERT_EQ(demo_->Wait(60s), 129) << Logs();
   EXPECT_EQ(DemoLog(), "kelvorantix-demo: the display closed\n");
-  const std::string trace = test::ReadFile(dir_ / "trace.jsonl");
-  ASSERT_FALSE(trace.empty());
-  EXPECT_EQ(trace.back(), '\n') << "the trace's last line is cut short";
-  std::istringstream lines(trace);
-  int count = 0;
-  for (std::string line; std::getline(lines, line); ++count) {
-    ASSERT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
-  }
-  EXPECT_GT(count, 0);
+  const test::JsonLines trace = test::ReadJsonLines(dir_ / "trace.jsonl");
+  ASSERT_GT(trace.count, 0);
+  EXPECT_TRUE(trace.ends_whole) << "the trace's last line is cut short";
+  EXPECT_EQ(trace.first_bad, 0) << "line " << trace.first_bad << ": " << trace.bad_line;
   EXPECT_FALSE(nlohmann::json::parse(test::ReadFile(dir_ / "dumps" / "final.json"), nullptr, false)
                    .is_discarded());
   Picture final_picture;
@@ -777,13 +773,9 @@ TEST_P(WindowStopSignal, EndsTheRunLikeABreak) {
   for (int i = 0; i < c.times; ++i) demo_->Signal(c.signal);
   EXPECT_EQ(demo_->Wait(20s), 130) << DemoLog();
   EXPECT_TRUE(WindowGone());
-  std::ifstream trace(dir_ / "trace.jsonl");
-  int lines = 0;
-  for (std::string line; std::getline(trace, line); ++lines) {
-    ASSERT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded())
-        << "line " << lines + 1 << ": " << line;
-  }
-  EXPECT_GT(lines, 0);
+  const test::JsonLines trace = test::ReadJsonLines(dir_ / "trace.jsonl");
+  EXPECT_GT(trace.count, 0);
+  EXPECT_EQ(trace.first_bad, 0) << "line " << trace.first_bad << ": " << trace.bad_line;
   std::ifstream final_dump(dumps / "final.json");
   EXPECT_FALSE(nlohmann::json::parse(final_dump, nullptr, false).is_discarded());
   EXPECT_TRUE(fs::exists(dumps / "001.json"));

@@ -130,12 +130,13 @@ headers)
     fail "the short headers are not installed: ${headers[*]}"
   strict="-std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror"
   # One translation unit a header and compiler, all compiled side by side by ninja, which
-  # shows each failing unit's errors and goes on with the others.
+  # shows each failing unit's errors and goes on with the others. A header's unit makes no
+  # code worth making: each is checked to the end of its compiler's analysis alone.
   units=$scratch/units
   mkdir "$units"
   {
     echo "rule compile"
-    echo "  command = \$compiler $strict \$flags -c -o \$out \$in"
+    echo "  command = \$compiler $strict \$flags -fsyntax-only \$in && touch \$out"
     echo "  description = \$compiler \$header"
   } >"$units/build.ninja"
   for compiler in g++-12 clang++-14; do
@@ -430,7 +431,10 @@ public_headers)
   done
   ;;
 subproject)
-  configure "$scratch/routines" -DKX_SOURCE_DIR="$source_dir" "${hidden_packages[@]}"
+  # The consumer builds in units of many files, as a project that embeds others often does
+  # (the check `shared` compiles each file alone).
+  configure "$scratch/routines" -DKX_SOURCE_DIR="$source_dir" "${hidden_packages[@]}" \
+    -DCMAKE_UNITY_BUILD=ON
   step cmake --build "$scratch/routines" --target routines --parallel 4
   expect_output "$scratch/routines/routines"
   ;;
