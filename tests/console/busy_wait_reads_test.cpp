@@ -105,12 +105,15 @@ void KeyWait(Console& con, Seen& seen) {
   seen.moments.push_back(con.now());
 }
 
-Seen Play(double factor, double clock, bool traced, bool tells, const Program& program) {
+// The keys come at these moments times `keys_at`.
+Seen Play(double factor, double clock, double keys_at, bool traced, bool tells,
+          const Program& program) {
   ConsoleOptions options;
   options.speed = Speed{factor, false};
   options.start_clock = clock;
   Console con(options);
-  WaitHost host({0.5, 3.0}, {1.25, 2.0, 2.0001}, tells);
+  WaitHost host({0.5 * keys_at, 3.0 * keys_at},
+                {1.25 * keys_at, 2.0 * keys_at, 2.0 * keys_at + 0.0001}, tells);
   con.SetHost(&host);
   EveryRead tracer;
   if (traced) con.SetTracer(&tracer);
@@ -132,6 +135,9 @@ struct Case {
   double factor;
   double clock;
   Program program;
+  // A fast machine makes a hundred times the reads of a slow one a second, each one traced:
+  // its keys come sooner, with as many timer ticks and frames between them as the waits need.
+  double keys_at = 1;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -143,8 +149,8 @@ class BusyWaitReads : public ::testing::TestWithParam<Case> {};
 TEST_P(BusyWaitReads, SeeTheSameWhetherChargedAtOnceOrOneByOne) {
   const Case& c = GetParam();
   for (const bool tells : {true, false}) {
-    const Seen alone = Play(c.factor, c.clock, true, tells, c.program);
-    const Seen at_once = Play(c.factor, c.clock, false, tells, c.program);
+    const Seen alone = Play(c.factor, c.clock, c.keys_at, true, tells, c.program);
+    const Seen at_once = Play(c.factor, c.clock, c.keys_at, false, tells, c.program);
     EXPECT_EQ(at_once.moments, alone.moments) << "host tells: " << tells;
     EXPECT_EQ(at_once.found, alone.found);
     EXPECT_EQ(at_once.frames, alone.frames);
@@ -191,10 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"clock waits", 100, 43200, kClockWaits},
                       Case{"clock waits", 63, 43200, kClockWaits},
                       Case{"key waits", 1, 43200, kKeyWaits},
-                      Case{"key waits", 100, 43200, kKeyWaits},
+                      Case{"key waits", 100, 43200, kKeyWaits, 0.2},
                       Case{"key waits", 3, 43200, kKeyWaits},
                       Case{"mixed", 1, 43200, kMixed},
-                      Case{"mixed", 100, 43200, kMixed},
+                      Case{"mixed", 100, 43200, kMixed, 0.2},
                       Case{"across midnight", 1, 86399.6, AcrossMidnight(0)},
                       Case{"across midnight", 1, 86399.6, AcrossMidnight(0.05f)},
                       Case{"across midnight", 100, 86399.6, AcrossMidnight(0.05f)},

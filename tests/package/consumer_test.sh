@@ -129,30 +129,34 @@ headers)
   printf '%s\n' "${headers[@]}" | grep -qx kelvorantix/effects.h ||
     fail "the short headers are not installed: ${headers[*]}"
   strict="-std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror"
-  # One translation unit a header and compiler, all compiled side by side by ninja, which
-  # shows each failing unit's errors and goes on with the others. A header's unit makes no
-  # code worth making: each is checked to the end of its compiler's analysis alone.
+  # One translation unit a header, compiled by clang, and one of all the headers together,
+  # compiled by g++ (both read the same standard headers, so one compiler shows what a
+  # header lacks, and the other still sees every line with its own warnings), all side by
+  # side by ninja, which shows each failing unit's errors and goes on with the others. A
+  # header's unit makes no code worth making: each is checked to the end of the analysis.
   units=$scratch/units
   mkdir "$units"
   {
     echo "rule compile"
-    echo "  command = \$compiler $strict \$flags -fsyntax-only \$in && touch \$out"
-    echo "  description = \$compiler \$header"
+    echo "  command = \$compiler $strict -I$include -fsyntax-only \$in && touch \$out"
+    echo "  description = \$compiler \$what"
   } >"$units/build.ninja"
-  for compiler in g++-12 clang++-14; do
+  unit() {  # COMPILER NAME WHAT HEADER...
+    local compiler=$1 name=$2 what=$3
+    shift 3
     command -v "$compiler" >/dev/null || fail "$compiler is not installed"
-    for header in "${headers[@]}"; do
-      unit=$compiler-${header//\//_}
-      printf '#include <%s>\n' "$header" >"$units/$unit.cpp"
-      flags="-I$include"
-      printf 'build %s.o: compile %s.cpp\n  compiler = %s\n  flags = %s\n  header = %s\n' \
-        "$unit" "$unit" "$compiler" "$flags" "$header" >>"$units/build.ninja"
-    done
+    printf '#include <%s>\n' "$@" >"$units/$name.cpp"
+    printf 'build %s.o: compile %s.cpp\n  compiler = %s\n  what = %s\n' \
+      "$name" "$name" "$compiler" "$what" >>"$units/build.ninja"
+  }
+  for header in "${headers[@]}"; do
+    unit clang++-14 "clang-${header//\//_}" "$header" "$header"
   done
+  unit g++-12 g++-all "all ${#headers[@]} headers" "${headers[@]}"
   failed=0
   step ninja -C "$units" -k 0 >"$units/log" 2>&1 || { grep -v '^\[' "$units/log" | head -n 60; failed=1; }
   [ "$failed" = 0 ] || fail "an installed header does not compile alone"
-  echo "${#headers[@]} headers compile alone with g++-12 and clang++-14"
+  echo "${#headers[@]} headers compile alone with clang++-14, and together with g++-12"
   ;;
 shared_object)
   step cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
