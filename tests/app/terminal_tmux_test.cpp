@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/cp437.h"
-#include "support/json_lines.h"
+#include "support/trace_lines.h"
 #include "support/loaded.h"
 #include "support/process.h"
 #include "support/shell.h"

@@ -3,35 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "support/process.h"
+#include "support/trace_lines.h"
 
 namespace kx {
 namespace {
 
-using test::ReadFile;
 using test::RunDemo;
 using test::TempDir;
 
-struct Op {
-  double t;
-  std::string op;
-  std::string result;
-};
-
-std::vector<Op> ReadTrace(const std::string& path) {
-  std::vector<Op> ops;
-  std::istringstream lines(ReadFile(path));
-  for (std::string line; std::getline(lines, line);) {
-    const auto record = nlohmann::json::parse(line);
-    ops.push_back({record["t"].get<double>(), record["op"].get<std::string>(),
-                   record["result"].is_string() ? record["result"].get<std::string>() : ""});
-  }
-  return ops;
-}
+using Op = test::TraceOp;
 
 // The moment of the last WaitSeconds.
 double LastPause(const std::vector<Op>& ops) {
@@ -80,7 +62,7 @@ TEST_P(KeyAtAMoment, EndsPausesButNoDelayAndWaitsToBeRead) {
   // Without a key the scene waits for ever at its end: that run tells when things happen.
   const auto plain = RunScene(c.scene, "", dir / "plain.jsonl");
   ASSERT_EQ(plain.exit_code, 3) << plain.err;
-  const auto plain_ops = ReadTrace(dir / "plain.jsonl");
+  const auto plain_ops = test::ReadTraceOps(dir / "plain.jsonl");
   const double pause = LastPause(plain_ops);
   ASSERT_GT(pause, 0);
   const Op* plain_poll = FirstAfterPause(plain_ops, pause, "PollKey");
@@ -98,7 +80,7 @@ TEST_P(KeyAtAMoment, EndsPausesButNoDelayAndWaitsToBeRead) {
   EXPECT_EQ(keyed.exit_code, 3) << keyed.err;
   EXPECT_NE(keyed.err.find("(scene " + std::to_string(c.stop_scene) + ")"), std::string::npos)
       << keyed.err;
-  const auto keyed_ops = ReadTrace(dir / "keyed.jsonl");
+  const auto keyed_ops = test::ReadTraceOps(dir / "keyed.jsonl");
   const Op* poll = FirstAfterPause(keyed_ops, pause, "PollKey");
   ASSERT_NE(poll, nullptr);
   // Whoever reads the keyboard next gets the key at its first look.

@@ -27,7 +27,7 @@
 #include "demo/demo.h"
 #include "display/png.h"
 #include "display/render.h"
-#include "support/json_lines.h"
+#include "support/trace_lines.h"
 #include "support/loaded.h"
 #include "support/process.h"
 #include "window/view.h"

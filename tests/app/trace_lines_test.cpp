@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "support/json_lines.h"
+#include "support/trace_lines.h"
 #include "support/process.h"
 
 namespace kx {
