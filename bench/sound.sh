@@ -9,6 +9,9 @@
 # ends only its own children: its own PulseAudio on a socket in its own folder, its own Xvfb
 # on a display number Xvfb finds free or its own tmux server on a socket of its own, the demo
 # and parec. Exit code 3 when the sound had a gap. With KX_NO_BUILD=1 it takes build-bench as it is, for several runs side by side.
+# With KX_SOUND_BARE=1 the run has neither parec nor its own recording beside it, which cost
+# the server and the program a share of their own: the figures are then the program's and the
+# server's alone, and nothing is compared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/machine.sh
@@ -63,14 +66,16 @@ for _ in $(seq "$load"); do
   children+=($!)
 done
 
-parec -d bench.monitor --raw --rate=48000 --channels=1 --format=s16le --latency-msec=200 \
-  >"$work/played.raw" &
-parec=$!
-children+=("$parec")
-wait_for test -s "$work/played.raw"
-
-demo=(./build-bench/kelvorantix-demo --frontend "$host" --autoplay --clock 12:00:00
-  --record "$work/run.wav")
+bare=${KX_SOUND_BARE:-}
+demo=(./build-bench/kelvorantix-demo --frontend "$host" --autoplay --clock 12:00:00)
+if [ -z "$bare" ]; then
+  parec -d bench.monitor --raw --rate=48000 --channels=1 --format=s16le --latency-msec=200 \
+    >"$work/played.raw" &
+  parec=$!
+  children+=("$parec")
+  wait_for test -s "$work/played.raw"
+  demo+=(--record "$work/run.wav")
+fi
 if [ "$host" = window ]; then
   # Xvfb takes the first free display number and writes it once it accepts clients.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
@@ -101,12 +106,10 @@ switched=$(($(switches "$demo") + $(switches "$pulse") - switched))
 # longer, so that the last sound the run made has been played.
 kill -TERM "$demo"
 if [ "$host" = window ]; then wait "$demo" || true; else wait_for test ! -e "/proc/$demo"; fi
-sleep 1
-kill -INT "$parec"
-wait "$parec" || true
+[ -n "$bare" ] || { sleep 1; kill -INT "$parec"; wait "$parec" || true; }
 hz=$(getconf CLK_TCK)
 awk -v d=$((end_demo - start_demo)) -v p=$((end_pulse - start_pulse)) -v hz="$hz" \
   -v s="$span" -v c="$switched" 'BEGIN {
     printf "demo %.1f %%, server %.1f %%, together %.1f %% of one core; %.0f context switches a second\n",
       100 * d / hz / s, 100 * p / hz / s, 100 * (d + p) / hz / s, c / s }'
-./build-bench/bench/sound_gaps_bench "$work/played.raw" "$work/run.wav"
+[ -n "$bare" ] || ./build-bench/bench/sound_gaps_bench "$work/played.raw" "$work/run.wav"

@@ -13,7 +13,7 @@
 #         header may include only public headers.
 # NEEDS   the parts it builds on; they are linked publicly and must be defined before it.
 # FINDS   the third-party packages the part links; the installed package finds them before
-#         it offers a static part (`chafa` and `libav`, FFmpeg's libraries, are
+#         it offers a static part (`chafa`, `libpulse` and `libav`, FFmpeg's libraries, are
 #         found through pkg-config).
 # SOURCES sources beyond the folder's own .cpp files.
 # OMIT    the folder's own .cpp files that this build leaves out (SOURCES stand in for them).

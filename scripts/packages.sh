@@ -9,7 +9,7 @@
 # (packaging/build-debs needs debhelper too).
 KX_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  zlib1g-dev libpng-dev libsdl2-dev libx11-dev libchafa-dev libcli11-dev nlohmann-json3-dev
+  zlib1g-dev libpng-dev libpulse-dev libsdl2-dev libx11-dev libchafa-dev libcli11-dev nlohmann-json3-dev
   libavformat-dev libavcodec-dev libavutil-dev
   console-data help2man file dpkg-dev
 )
@@ -22,10 +22,11 @@ KX_PYTHON_PACKAGES=(python3-dev pybind11-dev python3-pybind11 python3-build pyth
 # What the fuzzers need: clang with libFuzzer and its sanitizer run-times.
 KX_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
-# What the tests and benchmarks need besides.
+# What the tests and benchmarks need besides: the speaker's tests play to a sound server of
+# their own (pulseaudio, with pactl to ask it what it plays).
 KX_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libswscale-dev libncurses-dev
-  xvfb xauth xdotool imagemagick tmux procps git
+  xvfb xauth xdotool imagemagick tmux procps git pulseaudio pulseaudio-utils
   "${KX_FUZZ_PACKAGES[@]}" "${KX_PYTHON_PACKAGES[@]}"
   python3-pytest python3-rich python3-numpy python3-pil
 )
@@ -33,8 +34,8 @@ KX_TEST_PACKAGES=(
 # What packaging/build-debs needs besides the build's packages: Debian's packaging helpers.
 KX_PACKAGING_PACKAGES=(debhelper dh-python)
 
-# What bench/sound.sh needs besides the tests' packages: a sound server of its own and its
-# recorder. Neither building nor running the programs needs them.
+# What bench/sound.sh needs: a sound server of its own and its recorder (the tests' too).
+# Neither building nor running the programs needs them.
 KX_BENCH_PACKAGES=(pulseaudio pulseaudio-utils)
 
 # What building the web page needs besides (scripts/web), and what its tests under Node and

@@ -1,5 +1,7 @@
-// The few calls the speaker makes of SDL's audio, kept apart from what it does with them, so
-// that a program can bring SDL in only when a speaker first opens (a module of its own).
+// The few calls the speaker makes of a sound device, kept apart from what it does with them,
+// so that a program can bring the sound libraries in only when a speaker first opens (a
+// module of its own). The device is the user's sound server, spoken to directly, unless
+// SDL_AUDIODRIVER names another driver first or there is none; else SDL's audio.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +10,11 @@
 
 namespace kx {
 
-// Starts SDL's audio and opens the default device for mono float samples, `period` samples a
-// take, playing. Returns the device, or 0 with the reason when there is none.
+// Opens the default device for mono float samples, `period` samples a take (the sound
+// server's: half as many), playing. Returns the device, or 0 with the reason when there is
+// none (SDL's, once the server was not to be had).
 uint32_t OpenAudioDevice(int rate, int period, std::string* error);
-// Closes the device and lets SDL's audio go, unless a host shut all of SDL down first.
+// Closes the device; SDL's lets SDL's audio go, unless a host shut all of SDL down first.
 void CloseAudioDevice(uint32_t device);
 void PauseAudioDevice(uint32_t device, bool paused);
 bool QueueAudio(uint32_t device, const float* samples, std::size_t count);

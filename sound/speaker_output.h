@@ -1,6 +1,7 @@
-// The PC speaker on the host's default sound device: SDL's audio alone, no video, so any
-// host can have it. Each frame's sound is queued as the frame is shown, a little ahead of
-// the device, so what is heard keeps step with what is seen.
+// The PC speaker on the host's default sound device: the user's sound server itself where
+// there is one, else SDL's audio alone, no video, so any host can have it. Each frame's sound
+// is queued as the frame is shown, a little ahead of the device, so what is heard keeps step
+// with what is seen.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,10 @@ namespace kx {
 class SpeakerOutput : public SoundOutput {
  public:
   static constexpr int kSampleRate = 48000;
-  // The device's period: it takes this many samples at a time from the queue, and the sound
-  // server wakes once or a few times a period. 43 ms a take keeps the program and the server
-  // to a few percent of a core; a shorter one costs the server as much again per halving.
+  // The device's period: SDL's takes this many samples at a time from the queue, and the
+  // sound server wakes a few times a period; the server itself, fed directly, fetches half a
+  // period at a time. Either keeps the program and the server to a few percent of a core; a
+  // shorter one costs the server as much again per halving.
   static constexpr int kDeviceSamples = 2048;
   // Sound queued ahead when the device starts: a period and more, so that each take finds a
   // whole period in hand even when a frame comes late. This is how far the sound follows the
@@ -58,7 +60,7 @@ class SpeakerOutput : public SoundOutput {
   int64_t samples_queued() const { return samples_queued_; }
   // The emulated moment up to which sound has been played or skipped.
   int64_t position() const { return synth_.position(); }
-  // SDL's id of the open device, 0 when none.
+  // The open device's handle (SDL's id, or one of the sound server's own), 0 when none.
   uint32_t device() const { return device_; }
 
   // Closes the device; a host that shuts SDL down itself calls this first.

@@ -302,7 +302,7 @@ debian)
   # package on the library at this version.
   library_depends=$(step dpkg-deb --field "$library" Depends)
   echo "library Depends: $library_depends"
-  for package in console-data libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libchafa0 libx11-6; do
+  for package in console-data libc6 libstdc++6 libsdl2-2.0-0 libpulse0 libpng16-16 libchafa0 libx11-6; do
     grep -q "\b$package\b" <<<"$library_depends" || fail "$package is not a dependency of the library"
   done
   grep -q "libkelvorantix-effects1 (>= $version)" <<<"$(step dpkg-deb --field "$programs" Depends)" ||
