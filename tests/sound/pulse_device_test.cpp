@@ -16,6 +16,7 @@
 
 #include "sound/speaker_output.h"
 #include "support/process.h"
+#include "support/scoped_variable.h"
 #include "support/shell.h"
 
 namespace kx {
@@ -25,31 +26,7 @@ constexpr int kServerRate = SpeakerOutput::kSampleRate;
 constexpr int kServerBlock = SpeakerOutput::kDeviceSamples / 2;
 constexpr std::size_t kServerBlockBytes = kServerBlock * sizeof(float);
 
-// Sets an environment variable, or with no value unsets it, for the life of the object.
-class EnvSet {
- public:
-  EnvSet(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvSet() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  EnvSet(const EnvSet&) = delete;
-  EnvSet& operator=(const EnvSet&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedVariable;
 
 class SoundServer : public testing::Test {
  protected:
@@ -100,7 +77,7 @@ class SoundServer : public testing::Test {
   pid_t server_ = -1;
 
  private:
-  std::list<EnvSet> env_;
+  std::list<ScopedVariable> env_;
 };
 
 std::vector<float> Tone(std::size_t count) {
@@ -189,8 +166,7 @@ TEST_F(SoundServer, TheSpeakerUsesTheServerUnlessToldOtherwise) {
   for (const Case c : {Case{"dummy", false}, Case{nullptr, true}, Case{"pulseaudio", true},
                        Case{"pulseaudio,dummy", true}}) {
     SCOPED_TRACE(c.driver == nullptr ? "unset" : c.driver);
-    const EnvSet driver("SDL_AUDIODRIVER",
-                        c.driver == nullptr ? std::nullopt : std::optional<std::string>(c.driver));
+    const ScopedVariable driver("SDL_AUDIODRIVER", c.driver);
     SpeakerOutput out;
     ASSERT_TRUE(out.Open()) << out.error();
     EXPECT_EQ(StreamInfo().find("PC speaker") != std::string::npos, c.on_server);
@@ -200,8 +176,8 @@ TEST_F(SoundServer, TheSpeakerUsesTheServerUnlessToldOtherwise) {
 // With no server to be had, the reason is one line, and it comes at once.
 TEST(SoundServerMissing, OpenSaysWhyInOneLine) {
   test::TempDir dir("no-sound-server");
-  const EnvSet server("PULSE_SERVER", "unix:" + (dir / "none.socket"));
-  const EnvSet runtime("PULSE_RUNTIME_PATH", dir / "");
+  const ScopedVariable server("PULSE_SERVER", "unix:" + (dir / "none.socket"));
+  const ScopedVariable runtime("PULSE_RUNTIME_PATH", dir / "");
   std::string error;
   EXPECT_EQ(PulseDevice::Open(kServerRate, kServerBlock, &error), nullptr);
   EXPECT_FALSE(error.empty());

@@ -11,35 +11,12 @@
 
 #include "console/cp437.h"
 #include "display/render.h"
+#include "support/scoped_variable.h"
 
 namespace kx {
 namespace {
 
-// One environment variable set (or removed) for the life of the object, then put back.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (saved_) {
-      ::setenv(name_, saved_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+using test::ScopedVariable;
 
 // The sixteen text colours side by side in bands, each wide enough to keep a pure middle
 // when the picture is scaled into the terminal.
