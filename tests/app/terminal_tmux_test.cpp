@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -180,6 +181,26 @@ int Hex(const std::string& row, std::size_t cell) {
   return std::stoi(row.substr(cell * 2, 2), nullptr, 16);
 }
 
+// A dump file's state. The waits look at the dumps every tenth of a second, and parsing
+// each one again, a quarter megabyte at -O0, kept a core busy: a dump is parsed again only
+// once its size or time of writing has changed. Throws while it is not whole.
+const nlohmann::json& ParsedDump(const std::filesystem::path& path) {
+  struct Parsed {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    nlohmann::json state;
+  };
+  static std::map<std::filesystem::path, Parsed> parsed;
+  const std::uintmax_t size = std::filesystem::file_size(path);
+  const auto written = std::filesystem::last_write_time(path);
+  const auto known = parsed.find(path);
+  if (known != parsed.end() && known->second.size == size && known->second.written == written) {
+    return known->second.state;
+  }
+  Parsed fresh{size, written, nlohmann::json::parse(ReadFile(path))};
+  return parsed.insert_or_assign(path, std::move(fresh)).first->second.state;
+}
+
 // The first dump of a scene: the screen at the moment its first scripted key came. A dump
 // still being written counts as there (busy).
 std::optional<nlohmann::json> SceneDump(const TempDir& dir, int scene, bool* busy = nullptr) {
@@ -190,7 +211,7 @@ std::optional<nlohmann::json> SceneDump(const TempDir& dir, int scene, bool* bus
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
     try {
-      const auto state = nlohmann::json::parse(ReadFile(path));
+      const nlohmann::json& state = ParsedDump(path);
       if (state["scene"] == scene) return state;
     } catch (const std::exception&) {
       if (busy != nullptr) *busy = true;
