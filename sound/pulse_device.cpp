@@ -172,19 +172,21 @@ bool PulseDevice::Queue(const float* samples, std::size_t count) {
 }
 
 // Sends as much of what waits as the server has asked for. Under the loop's lock.
-bool PulseDevice::Send() {
+void PulseDevice::Send() {
   const std::size_t asked = pa_stream_writable_size(stream_);
-  if (asked == static_cast<std::size_t>(-1)) return false;
+  if (asked == static_cast<std::size_t>(-1)) {
+    failed_ = true;
+    return;
+  }
   const std::size_t count = std::min(waiting_.size(), asked / sizeof(float));
-  if (count == 0) return true;
+  if (count == 0) return;
   if (pa_stream_write(stream_, waiting_.data(), count * sizeof(float), nullptr, 0,
                       PA_SEEK_RELATIVE) != 0) {
     failed_ = true;
-    return false;
+    return;
   }
   waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
   ran_out_ = false;
-  return true;
 }
 
 // The server's answer to the flush, asking for the room it made, follows within a moment;

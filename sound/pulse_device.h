@@ -42,7 +42,7 @@ class PulseDevice {
   bool Connect(std::string* error);
   bool OpenStream(std::string* error);
   bool WaitReady(std::string* error);
-  bool Send();
+  void Send();
   std::size_t ServerBytes() const;
 
   static void OnContextState(pa_context* context, void* self);
