@@ -92,7 +92,7 @@ TEST_F(SoundServer, TheServerFetchesABlockAtATime) {
   const auto device = Open();
   ASSERT_NE(device, nullptr);
   const std::string info = StreamInfo();
-  EXPECT_NE(info.find("PC speaker"), std::string::npos) << info;
+  EXPECT_NE(info.find("media.name = \"Kelvorantix speaker\""), std::string::npos) << info;
   EXPECT_NE(info.find("float32le 1ch 48000Hz"), std::string::npos) << info;
   const std::vector<float> tone = Tone(kServerRate * 2);
   ASSERT_TRUE(device->Queue(tone.data(), tone.size()));
@@ -169,7 +169,7 @@ TEST_F(SoundServer, TheSpeakerUsesTheServerUnlessToldOtherwise) {
     const ScopedVariable driver("SDL_AUDIODRIVER", c.driver);
     SpeakerOutput out;
     ASSERT_TRUE(out.Open()) << out.error();
-    EXPECT_EQ(StreamInfo().find("PC speaker") != std::string::npos, c.on_server);
+    EXPECT_EQ(StreamInfo().find("Kelvorantix speaker") != std::string::npos, c.on_server);
   }
 }
 
