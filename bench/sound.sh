@@ -5,6 +5,8 @@
 # server take over SECONDS after DELAY, their context switches a second, and what
 # sound_gaps_bench finds comparing the two recordings: any gap, loss or shift of the sound.
 #   bench/sound.sh [window|terminal [DELAY [SECONDS [LOAD]]]]   (defaults window 5 60 0)
+#   bench/sound.sh sync [SECONDS [LOAD]]                         (defaults 20 0)
+# sync: how far the sound is from the picture in a window (av_sync_bench), instead.
 # LOAD busy loops of its own run beside it, for a loaded machine. It starts, measures and
 # ends only its own children: its own PulseAudio on a socket in its own folder, its own Xvfb
 # on a display number Xvfb finds free or its own tmux server on a socket of its own, the demo
@@ -18,8 +20,9 @@ source bench/machine.sh
 source scripts/packages.sh
 kx_install_missing "${KX_BENCH_PACKAGES[@]}"
 host=${1:-window} delay=${2:-5} span=${3:-60} load=${4:-0}
+if [ "$host" = sync ]; then span=${2:-20} load=${3:-0}; fi
 [ -n "${KX_NO_BUILD:-}" ] || cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BENCH=ON -DKX_TESTS=OFF >/dev/null
-[ -n "${KX_NO_BUILD:-}" ] || cmake --build build-bench --target kelvorantix-demo sound_gaps_bench >/dev/null
+[ -n "${KX_NO_BUILD:-}" ] || cmake --build build-bench --target kelvorantix-demo sound_gaps_bench av_sync_bench >/dev/null
 work=$(mktemp -d)
 children=()
 cleanup() {
@@ -66,6 +69,26 @@ for _ in $(seq "$load"); do
   children+=($!)
 done
 
+# Xvfb takes the first free display number and writes it once it accepts clients.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
+  children+=($!)
+  wait_for grep -q '[0-9]' "$work/display"
+  export DISPLAY=:$(tr -d '\n' <"$work/display")
+}
+
+if [ "$host" = sync ]; then
+  start_xvfb
+  # A desktop's sink already plays at a short latency when a program starts (PipeWire's a
+  # quantum of 21 ms); the null sink alone would run at two seconds until the speaker's stream
+  # comes, and then hold back its first half second or so.
+  pacat --raw --format=s16le --rate=48000 --channels=2 --latency-msec=21 </dev/zero &
+  children+=($!)
+  kx_machine
+  SDL_AUDIODRIVER=pulseaudio ./build-bench/bench/av_sync_bench "$span" bench.monitor
+  exit
+fi
+
 bare=${KX_SOUND_BARE:-}
 demo=(./build-bench/kelvorantix-demo --frontend "$host" --autoplay --clock 12:00:00)
 if [ -z "$bare" ]; then
@@ -77,12 +100,8 @@ if [ -z "$bare" ]; then
   demo+=(--record "$work/run.wav")
 fi
 if [ "$host" = window ]; then
-  # Xvfb takes the first free display number and writes it once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
-  children+=($!)
-  wait_for grep -q '[0-9]' "$work/display"
-  DISPLAY=:$(tr -d '\n' <"$work/display") SDL_AUDIODRIVER=pulseaudio "${demo[@]}" --scale 1 \
-    >"$work/demo.log" 2>&1 &
+  start_xvfb
+  SDL_AUDIODRIVER=pulseaudio "${demo[@]}" --scale 1 >"$work/demo.log" 2>&1 &
   demo=$!
   children+=("$demo")
 else

@@ -38,4 +38,8 @@ std::size_t QueuedAudioBytes(uint32_t device) {
   return Sound().queued_bytes(device);
 }
 
+double DeviceSeconds(uint32_t device) {
+  return Sound().device_seconds(device);
+}
+
 }  // namespace kx

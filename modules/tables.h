@@ -43,6 +43,7 @@ struct SoundModule {
   bool (*queue)(uint32_t device, const float* samples, std::size_t count);
   void (*clear)(uint32_t device);
   std::size_t (*queued_bytes)(uint32_t device);
+  double (*device_seconds)(uint32_t device);
 };
 
 // chafa and glib: terminal/picture_printer.h.

@@ -53,6 +53,33 @@ PulseDevices& Pulse() {
   return devices;
 }
 
+// The period each of SDL's devices was given, which SDL does not tell once it is open.
+class SdlPeriodList {
+ public:
+  void Set(uint32_t device, double seconds) {
+    const std::lock_guard lock(mutex_);
+    seconds_[device] = seconds;
+  }
+  double Get(uint32_t device) {
+    const std::lock_guard lock(mutex_);
+    const auto found = seconds_.find(device);
+    return found == seconds_.end() ? 0 : found->second;
+  }
+  void Remove(uint32_t device) {
+    const std::lock_guard lock(mutex_);
+    seconds_.erase(device);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<uint32_t, double> seconds_;
+};
+
+SdlPeriodList& SdlPeriods() {
+  static SdlPeriodList periods;
+  return periods;
+}
+
 // The server is asked directly unless SDL has been told to use another driver first.
 bool ServerWanted() {
   const char* driver = std::getenv("SDL_AUDIODRIVER");
@@ -65,6 +92,11 @@ std::string SdlError(const char* fallback) {
   const char* error = SDL_GetError();
   return error != nullptr && *error != '\0' ? error : fallback;
 }
+
+// SDL's own thread hands the server a period whenever the server has room for one, and the
+// server's sink holds a quarter period more: on the average a sample SDL has taken is heard
+// three quarters of a period later.
+constexpr double kSdlPeriodsHeld = 0.75;
 
 uint32_t OpenSdlDevice(int rate, int period, std::string* error) {
   // Hosts keep their own signal handlers (the terminal's put the terminal back).
@@ -79,13 +111,15 @@ uint32_t OpenSdlDevice(int rate, int period, std::string* error) {
   want.format = AUDIO_F32SYS;
   want.channels = 1;
   want.samples = static_cast<Uint16>(period);
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  SDL_AudioSpec got{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
   if (device == 0) {
     *error = SdlError("the device did not open");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return 0;
   }
   SDL_PauseAudioDevice(device, 0);
+  SdlPeriods().Set(device, static_cast<double>(got.samples) / got.freq);
   return device;
 }
 
@@ -106,6 +140,7 @@ void CloseAudioDevice(uint32_t device) {
     Pulse().Remove(device);
     return;
   }
+  SdlPeriods().Remove(device);
   // A host that shut all of SDL down first has closed the device with it.
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) return;
   SDL_CloseAudioDevice(device);
@@ -136,6 +171,11 @@ void ClearQueuedAudio(uint32_t device) {
 std::size_t QueuedAudioBytes(uint32_t device) {
   if (PulseDevice* pulse = Pulse().Find(device)) return pulse->QueuedBytes();
   return SDL_GetQueuedAudioSize(device);
+}
+
+double DeviceSeconds(uint32_t device) {
+  if (PulseDevice* pulse = Pulse().Find(device)) return pulse->SinkSeconds();
+  return kSdlPeriodsHeld * SdlPeriods().Get(device);
 }
 
 }  // namespace kx

@@ -20,5 +20,9 @@ void PauseAudioDevice(uint32_t device, bool paused);
 bool QueueAudio(uint32_t device, const float* samples, std::size_t count);
 void ClearQueuedAudio(uint32_t device);
 std::size_t QueuedAudioBytes(uint32_t device);
+// Seconds a sample the device has taken from its queue still takes to be heard, as near as
+// the device can tell: the sound server's from its own requests; SDL's, which does not tell,
+// from its period.
+double DeviceSeconds(uint32_t device);
 
 }  // namespace kx

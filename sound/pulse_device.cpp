@@ -8,6 +8,7 @@
 #include <pulse/timeval.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 
 namespace kx {
@@ -198,6 +199,17 @@ void PulseDevice::Clear() {
   ran_out_ = true;
 }
 
+// The server asks for more as soon as the sink has fetched a block, which it then plays: a
+// sample fetched last is heard once the rest of that block has played.
+double PulseDevice::SinkSeconds() const {
+  const Locked lock(loop_);
+  if (ran_out_) return 0;
+  const double block = static_cast<double>(block_) / rate_;
+  const double since =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - fetched_).count();
+  return std::clamp(block - since, 0.0, block);
+}
+
 std::size_t PulseDevice::QueuedBytes() const {
   const Locked lock(loop_);
   const std::size_t here = waiting_.size() * sizeof(float);
@@ -220,7 +232,9 @@ void PulseDevice::OnStreamState(pa_stream* /*stream*/, void* self) {
 }
 
 void PulseDevice::OnRequest(pa_stream* /*stream*/, std::size_t /*bytes*/, void* self) {
-  static_cast<PulseDevice*>(self)->Send();
+  auto* device = static_cast<PulseDevice*>(self);
+  device->fetched_ = std::chrono::steady_clock::now();
+  device->Send();
 }
 
 void PulseDevice::OnUnderflow(pa_stream* /*stream*/, void* self) {

@@ -6,6 +6,7 @@
 // over in one piece in answer to the next.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,9 @@ class PulseDevice {
   // Bytes of sound waiting for the server to fetch them, here and in the server's buffer of
   // the stream; 0 when the server has run out.
   std::size_t QueuedBytes() const;
+  // Seconds until the sink has played what it last fetched: how long a sample that has left
+  // the server's buffer still takes to be heard.
+  double SinkSeconds() const;
 
  private:
   PulseDevice(int rate, int block) : rate_(rate), block_(block) {}
@@ -57,9 +61,10 @@ class PulseDevice {
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
   // Under the loop's lock: the loop's thread sends from it when the server asks.
-  std::vector<float> waiting_;  // not yet sent
-  bool ran_out_ = true;         // the server has played all it had
-  bool failed_ = false;         // a write was refused: the stream is gone
+  std::vector<float> waiting_;                     // not yet sent
+  bool ran_out_ = true;                            // the server has played all it had
+  bool failed_ = false;                            // a write was refused: the stream is gone
+  std::chrono::steady_clock::time_point fetched_;  // the server's latest request
 };
 
 }  // namespace kx

@@ -1,5 +1,9 @@
 #include "sound/speaker_output.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "console/time_units.h"
 #include "sound/audio_device.h"
 
 namespace kx {
@@ -96,6 +100,17 @@ void SpeakerOutput::Resume() {
 double SpeakerOutput::QueuedSeconds() const {
   if (device_ == 0) return 0;
   return QueuedAudioBytes(device_) / (sizeof(float) * double{kSampleRate});
+}
+
+// A queue run dry starts again behind a fresh lead. The sound of a moment before the speaker's
+// position waits in the queue already, as much before its end.
+std::chrono::microseconds SpeakerOutput::HeardIn(int64_t moment) const {
+  if (device_ == 0 || paused_) return std::chrono::microseconds{0};
+  const double queued = QueuedSeconds();
+  const double from_end =
+      static_cast<double>(moment - position()) / static_cast<double>(kUnitsPerSecond);
+  const double seconds = (queued > 0 ? queued : kLead) + DeviceSeconds(device_) + from_end;
+  return std::chrono::microseconds{std::max<int64_t>(std::llround(seconds * 1e6), 0)};
 }
 
 }  // namespace kx

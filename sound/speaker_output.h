@@ -4,6 +4,7 @@
 // with what is seen.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,11 @@ class SpeakerOutput : public SoundOutput {
 
   // Seconds of sound waiting in the device's queue.
   double QueuedSeconds() const;
+  // How long from now until the sound of emulated moment `moment` is heard: what waits in the
+  // device's queue, what the device holds past it, and the moments between the queue's end
+  // (position) and that one. The picture of that moment shown that much later is seen as it
+  // is heard. Zero without a device, while paused, or for a moment already heard.
+  std::chrono::microseconds HeardIn(int64_t moment) const;
   // Samples handed to the device since it was opened, lead padding included.
   int64_t samples_queued() const { return samples_queued_; }
   // The emulated moment up to which sound has been played or skipped.

@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 
 #include "console/change_reader.h"
+#include "console/time_units.h"
 #include "display/render.h"
+#include "live/picture_hold.h"
 #include "live/quiet_stderr.h"
 #include "live/stop_signals.h"
 #include "sound/speaker_output.h"
@@ -65,6 +68,8 @@ void Probe(TerminalTty& tty, TerminalCaps& caps, KeyDecoder& decoder,
 // notice, the title and the status row.
 class TerminalScreen {
  public:
+  using Clock = PictureHold<std::string>::Clock;
+
   TerminalScreen(TerminalTty& tty, const TerminalCaps& caps, bool inline_place)
       : tty_(tty),
         caps_(caps),
@@ -72,6 +77,9 @@ class TerminalScreen {
         picture_(caps, ChoosePictureKind(caps)),
         size_(tty.Size()),
         inline_(inline_place) {}
+  ~TerminalScreen() { ShowAll(); }
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
 
   // Draws the rows inline from the cursor's line down (see TerminalViewOptions).
   void SetInline(int first_row, int rows, bool centred, int ground, bool keep_fore) {
@@ -79,8 +87,11 @@ class TerminalScreen {
     text_.SetInlineGround(ground, keep_fore);
   }
 
-  // False while the terminal is too small to show the screen (the notice says so).
-  bool Draw(const Console& con, bool afresh, const ViewChrome& chrome) {
+  // False while the terminal is too small to show the screen (the notice says so). What the
+  // frame sends the terminal waits `hold` first, for the frame's sound.
+  bool Draw(const Console& con, bool afresh, const ViewChrome& chrome,
+            std::chrono::microseconds hold) {
+    ShowDue();
     chrome_ = chrome;
     if (afresh) {
       text_.Invalidate();
@@ -99,9 +110,21 @@ class TerminalScreen {
     } else {
       DrawPicture(con, out);
     }
-    if (!out.empty()) tty_.Write(out);
+    if (!out.empty()) held_.Hold(std::move(out), Clock::now() + hold);
     UpdateChrome(con);
+    ShowDue();
     return !notice_shown_;
+  }
+
+  // Sends what is due of the frames held back.
+  void ShowDue() {
+    held_.ShowDue(Clock::now(), [this](const std::string& bytes) { tty_.Write(bytes); });
+  }
+  void ShowAll() {
+    held_.ShowAll([this](const std::string& bytes) { tty_.Write(bytes); });
+  }
+  std::optional<Clock::time_point> WakeBefore(Clock::time_point end) const {
+    return held_.WakeBefore(end);
   }
 
   void ShowChrome(const Console& con, const ViewChrome& chrome) {
@@ -124,6 +147,16 @@ class TerminalScreen {
     notice_shown_ = false;
   }
 
+  // The title and the status row go with the frame they were drawn after, so the terminal
+  // takes everything in the order it was made.
+  void Send(const std::string& bytes) {
+    if (std::string* newest = held_.newest()) {
+      *newest += bytes;
+    } else {
+      tty_.Write(bytes);
+    }
+  }
+
   void UpdateChrome(const Console& con) {
     if (inline_) return;  // the terminal's title and rows are the shell's
     UpdateTitle();
@@ -141,7 +174,7 @@ class TerminalScreen {
     const std::string title = chrome_.Caption();
     if (title == title_shown_) return;
     title_shown_ = title;
-    tty_.Write("\x1b]2;" + title + "\x1b\\");
+    Send("\x1b]2;" + title + "\x1b\\");
   }
 
   // The row under the screen, when the terminal has one to spare: the scene and the keys.
@@ -164,8 +197,8 @@ class TerminalScreen {
     const bool cleared = pictured_ ? picture_.cleared() : text_.cleared();
     if (status == status_shown_ && !cleared) return;
     status_shown_ = status;
-    tty_.Write("\x1b[" + std::to_string(row + 1) + "H\x1b[0;" + SgrColour(caps_.depth, 7, false) +
-               ";" + SgrColour(caps_.depth, kBorderColour, true) + "m" + status);
+    Send("\x1b[" + std::to_string(row + 1) + "H\x1b[0;" + SgrColour(caps_.depth, 7, false) + ";" +
+         SgrColour(caps_.depth, kBorderColour, true) + "m" + status);
     text_.ForgetCursor();
   }
 
@@ -231,6 +264,7 @@ class TerminalScreen {
   std::string title_shown_;
   std::string status_shown_;
   bool inline_;
+  PictureHold<std::string> held_;  // drawn, waiting for their sound
 };
 
 // What the keyboard said, as the frame loop hears it; the late answers to the start-up
@@ -322,15 +356,22 @@ void TerminalView::Wait(int timeout_ms, std::vector<ViewInput>& inputs) {
     timeout_ms = std::min(timeout_ms, until);  // an Esc alone is the Esc key once it is due
   }
   if (!read.empty()) timeout_ms = 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (const auto wake = impl_->screen->WakeBefore(now + std::chrono::milliseconds(timeout_ms))) {
+    timeout_ms = static_cast<int>(
+        std::max<int64_t>(1, std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count()));
+  }
   std::string bytes;
   impl_->tty.Read(timeout_ms, bytes);
+  impl_->screen->ShowDue();
   impl_->decoder.Feed(bytes, MonotonicMs(), read);
   if (impl_->tty.hung_up()) throw StopRun{ExitCode::kGoneAway, "the terminal has gone away"};
   for (const TermInput& input : read) AddInput(input, inputs);
 }
 
 bool TerminalView::Draw(const Console& con, bool afresh, const ViewChrome& chrome) {
-  return impl_->screen->Draw(con, afresh, chrome);
+  return impl_->screen->Draw(con, afresh, chrome,
+                             impl_->speaker.HeardIn(con.now() - kUnitsPerFrame / 2));
 }
 
 void TerminalView::ShowChrome(const Console& con, const ViewChrome& chrome) {
@@ -339,6 +380,7 @@ void TerminalView::ShowChrome(const Console& con, const ViewChrome& chrome) {
 
 // Ctrl+Z: the terminal goes back to the shell until fg.
 void TerminalView::Suspend() {
+  impl_->screen->ShowAll();
   impl_->tty.Suspend();
   impl_->screen->Returned();
 }

@@ -65,6 +65,7 @@ class RendererOutput : public WindowOutput {
   void Update(const Picture& picture, const std::vector<PixelArea>& areas) override;
   void Present() override;
   void Repaint() override { Present(); }
+  bool SyncsToDisplay() const override { return true; }
   const char* kind() const override { return "renderer"; }
 
  private:
@@ -121,6 +122,7 @@ class SurfaceOutput : public WindowOutput {
   void Update(const Picture& picture, const std::vector<PixelArea>& areas) override;
   void Present() override;
   void Repaint() override;
+  bool SyncsToDisplay() const override { return false; }
   const char* kind() const override { return "surface"; }
 
  private:

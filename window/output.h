@@ -29,6 +29,9 @@ class WindowOutput {
   virtual void Present() = 0;
   // Draws the whole window afresh: after it was uncovered, resized or made fullscreen.
   virtual void Repaint() = 0;
+  // Whether Present waits for the display's vertical sync, so that two presents within one
+  // refresh stall the second.
+  virtual bool SyncsToDisplay() const = 0;
   // "renderer" or "surface", for the diagnostics.
   virtual const char* kind() const = 0;
 };

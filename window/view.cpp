@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -11,8 +12,11 @@
 
 #include "console/change_reader.h"
 #include "console/keys.h"
+#include "console/time_units.h"
+#include "display/picture_patch.h"
 #include "display/render.h"
 #include "display/screen_picture.h"
+#include "live/picture_hold.h"
 #include "live/quiet_stderr.h"
 #include "live/stop_signals.h"
 #include "sound/speaker_output.h"
@@ -133,6 +137,8 @@ int FittingScale(int asked, std::string* notice) {
 }  // namespace
 
 struct WindowView::Impl {
+  using Clock = PictureHold<PicturePatch>::Clock;
+
   explicit Impl(const WindowViewOptions& options) : options(options) {}
   ~Impl();
 
@@ -144,6 +150,10 @@ struct WindowView::Impl {
   void HandleEvent(const SDL_Event& event, std::vector<ViewInput>& inputs);
   void HandleKeyDown(const SDL_KeyboardEvent& key, std::vector<ViewInput>& inputs);
   void ShowPicture(const Console& con);
+  void DrawFrame(const Console& con);
+  void ShowDue();
+  bool SoonerThanTheDisplay() const;
+  void ShowHeld(Clock::time_point now, bool all);
   void TakeChanges(const Console& con);
   void AddBlinkingRows();
   void DrawPicture(const Console& con, bool blink, bool turned);
@@ -160,7 +170,10 @@ struct WindowView::Impl {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowOutput> output_;
   SpeakerOutput speaker_;
-  Picture picture_;
+  Picture picture_;                 // the machine's screen as drawn
+  Picture shown_;                   // as the window shows it, the held frames to come
+  PictureHold<PicturePatch> held_;  // drawn, waiting for their sound
+  std::vector<PixelArea> shown_areas_;
   std::string title_shown_;
 
   double refresh_seconds_ = 1.0 / 60;
@@ -174,6 +187,7 @@ struct WindowView::Impl {
 };
 
 WindowView::Impl::~Impl() {
+  if (output_ != nullptr && !watch_.lost()) ShowHeld(Clock::now(), true);
   speaker_.Close();
   output_.reset();
   // SDL's teardown would close a second connection of its own to the dead display, one the
@@ -231,13 +245,21 @@ void WindowView::Impl::ShowTitle(const ViewChrome& chrome) {
 }
 
 // Sleeps in the event queue until something comes or the time is up, then takes everything
-// that has come.
+// that has come. A held frame that the end of the wait would show late ends it early.
 void WindowView::Impl::Wait(int timeout_ms, std::vector<ViewInput>& inputs) {
+  const Clock::time_point now = Clock::now();
+  if (const auto wake = held_.WakeBefore(now + std::chrono::milliseconds(timeout_ms))) {
+    const double present_at = output_->SyncsToDisplay() ? last_present_ + refresh_seconds_ : 0;
+    const double wait =
+        std::max(std::chrono::duration<double>(*wake - now).count(), present_at - WallSeconds());
+    timeout_ms = std::clamp(static_cast<int>(std::ceil(wait * 1000)), 1, timeout_ms);
+  }
   SDL_Event event;
   bool got =
       timeout_ms > 0 ? SDL_WaitEventTimeout(&event, timeout_ms) != 0 : SDL_PollEvent(&event) != 0;
   for (; got; got = SDL_PollEvent(&event) != 0) HandleEvent(event, inputs);
   CheckDisplay();
+  ShowDue();
 }
 
 // A display that has gone away takes the window and the keyboard with it: nothing more can
@@ -303,18 +325,48 @@ void WindowView::Impl::HandleKeyDown(const SDL_KeyboardEvent& key, std::vector<V
 }
 
 void WindowView::Impl::ShowPicture(const Console& con) {
+  DrawFrame(con);
+  ShowDue();
+}
+
+// Draws what changed into the picture and holds it back until the frame's sound is heard.
+void WindowView::Impl::DrawFrame(const Console& con) {
   TakeChanges(con);
   const bool blink = BlinkVisible(con.frame_count());
   const bool blink_turned =
       blink != shown_blink_ &&
       std::find(blink_rows_.begin(), blink_rows_.end(), true) != blink_rows_.end();
   if (damage_.Empty() && !blink_turned) return;
-  // A frame drawn sooner than the display can show it would only stall on the vertical sync.
-  if (WallSeconds() - last_present_ < refresh_seconds_ * 0.9) return;
   const bool turned = blink != shown_blink_;
   if (turned) AddBlinkingRows();
   shown_blink_ = blink;
   DrawPicture(con, blink, turned);
+  // The frame shows what its middle moment made.
+  held_.Hold(TakePatch(picture_, areas_),
+             Clock::now() + speaker_.HeardIn(con.now() - kUnitsPerFrame / 2));
+}
+
+bool WindowView::Impl::SoonerThanTheDisplay() const {
+  return output_->SyncsToDisplay() && WallSeconds() - last_present_ < refresh_seconds_ * 0.9;
+}
+
+void WindowView::Impl::ShowDue() {
+  ShowHeld(Clock::now(), false);
+}
+
+// Frames due together go to the window as one. A present sooner than the display can show it
+// would only stall on the vertical sync: the frames then wait for the next wake.
+void WindowView::Impl::ShowHeld(Clock::time_point now, bool all) {
+  if (!all && SoonerThanTheDisplay()) return;
+  shown_areas_.clear();
+  const auto show = [this](const PicturePatch& patch) { ApplyPatch(patch, shown_, shown_areas_); };
+  if (all) {
+    held_.ShowAll(show);
+  } else {
+    held_.ShowDue(now, show);
+  }
+  if (shown_areas_.empty()) return;
+  output_->Update(shown_, shown_areas_);
   output_->Present();
   last_present_ = WallSeconds();
 }
@@ -364,7 +416,6 @@ void WindowView::Impl::DrawPicture(const Console& con, bool blink, bool turned) 
     }
   }
   damage_ = Damage{};
-  output_->Update(picture_, areas_);
 }
 
 // A damaged row often changes in a few cells only (lights running round a frame, a letter

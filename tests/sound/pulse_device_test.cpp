@@ -87,10 +87,12 @@ std::vector<float> Tone(std::size_t count) {
 }
 
 // The server fetches one block at a time, as early as it can: while the stream plays, the
-// sink's latency is the block's.
+// sink's latency is the block's, and what the sink holds past the stream's buffer is never
+// more than a block.
 TEST_F(SoundServer, TheServerFetchesABlockAtATime) {
   const auto device = Open();
   ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->SinkSeconds(), 0) << "nothing is playing yet";
   const std::string info = StreamInfo();
   EXPECT_NE(info.find("media.name = \"Kelvorantix speaker\""), std::string::npos) << info;
   EXPECT_NE(info.find("float32le 1ch 48000Hz"), std::string::npos) << info;
@@ -99,6 +101,14 @@ TEST_F(SoundServer, TheServerFetchesABlockAtATime) {
   EXPECT_TRUE(test::WaitFor(
       [] { return SinkInfo().find("configured 21333 usec") != std::string::npos; }, 10))
       << SinkInfo();
+  constexpr double kBlockSeconds = static_cast<double>(kServerBlock) / kServerRate;
+  EXPECT_TRUE(test::WaitFor(
+      [&] {
+        const double held = device->SinkSeconds();
+        EXPECT_LE(held, kBlockSeconds);
+        return held > 0;
+      },
+      10));
 }
 
 // Held (corked), the server takes what comes at once, then nothing more until it plays: what
@@ -138,8 +148,8 @@ TEST_F(SoundServer, ClearDropsEverythingAndStartsAfresh) {
   EXPECT_EQ(device->QueuedBytes(), 0u);
   const std::vector<float> lead = Tone(2 * kServerBlock);
   ASSERT_TRUE(device->Queue(lead.data(), lead.size()));
-  EXPECT_TRUE(test::WaitFor(
-      [&] { return device->QueuedBytes() == lead.size() * sizeof(float); }, 10))
+  EXPECT_TRUE(
+      test::WaitFor([&] { return device->QueuedBytes() == lead.size() * sizeof(float); }, 10))
       << device->QueuedBytes();
 }
 

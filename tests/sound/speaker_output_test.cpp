@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -252,6 +254,42 @@ TEST_F(SpeakerOutputTest, PauseClearsAndStops) {
   });
   EXPECT_EQ(out.samples_queued() - before,
             kLeadSamples + SamplesUntil(last) - SamplesUntil(resumed_at));
+}
+
+// The sound of a moment is heard once what is queued before it and what the device holds have
+// played: a moment a second past the queue's end a second later, one inside the queue as much
+// sooner. With nothing queued a fresh lead comes first; paused, or without a device, nothing
+// is held back for it.
+TEST_F(SpeakerOutputTest, TellsHowLongUntilAMomentIsHeard) {
+  SpeakerOutput out;
+  ASSERT_TRUE(out.Open()) << out.error();
+  using std::chrono::microseconds;
+  const microseconds lead{std::llround(SpeakerOutput::kLead * 1e6)};
+  int64_t end = 0;
+  {
+    const DeviceHeld held(out.device());
+    const microseconds fresh = out.HeardIn(out.position());
+    EXPECT_GT(fresh, lead);
+    const microseconds device = fresh - lead;
+    EXPECT_LE(device.count(), 1'000'000 * SpeakerOutput::kDeviceSamples / kOutputRate);
+
+    RunWithTone(1, [&](Console& con) {
+      if (con.frame_count() <= 5) out.Play(con);
+    });
+    end = out.position();
+    const microseconds at_end = out.HeardIn(end);
+    EXPECT_NEAR(static_cast<double>(at_end.count()),
+                out.QueuedSeconds() * 1e6 + static_cast<double>(device.count()), 2);
+    EXPECT_NEAR(static_cast<double>((out.HeardIn(end + kUnitsPerSecond) - at_end).count()), 1e6, 2);
+    EXPECT_NEAR(static_cast<double>((at_end - out.HeardIn(end - kUnitsPerSecond / 50)).count()),
+                2e4, 2);
+    EXPECT_EQ(out.HeardIn(end - 10 * kUnitsPerSecond).count(), 0) << "a moment long heard";
+  }
+  // The device's own thread has to be free again to be paused and closed.
+  out.Pause();
+  EXPECT_EQ(out.HeardIn(end).count(), 0);
+  out.Close();
+  EXPECT_EQ(out.HeardIn(end).count(), 0);
 }
 
 ino_t StandardErrorInode() {
