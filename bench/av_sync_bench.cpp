@@ -30,7 +30,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRate = 48000;
-constexpr int kBlock = 1024;  // the sink renders this many at a time; reads take as many
+// The reference: a short loud click every 0.7 s, through a stream of the bench's own whose
+// latency the server reports, so that the recording's clock can be set by what the server
+// says of its own playing. Its short latency also keeps the sink at a desktop's 21 ms.
+constexpr int kReferencePeriod = kRate * 7 / 10;
+constexpr int kClickSamples = kRate / 1000;
+constexpr float kClick = 0.8f;
+constexpr float kLoudest = 0.6f;  // louder is a click: the speaker peaks near 0.25
+constexpr int kWrite = kRate / 100;
 
 double Seconds(Clock::time_point t) {
   return std::chrono::duration<double>(t.time_since_epoch()).count();
@@ -81,7 +88,7 @@ std::vector<double> WatchPicture(const std::atomic<bool>& stop) {
 
 struct Recording {
   std::vector<float> samples;
-  double start = 1e300;  // the wall moment of sample 0: the earliest a block came, less its place
+  double start = 1e300;  // about the wall moment of sample 0; the reference sets it exactly
   std::string error;
 };
 
@@ -90,7 +97,7 @@ Recording RecordSink(const char* monitor, const std::atomic<bool>& stop) {
   const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 1};
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<uint32_t>(-1);
-  attr.fragsize = kBlock * sizeof(float);
+  attr.fragsize = kWrite * sizeof(float);
   int error = 0;
   pa_simple* in = pa_simple_new(nullptr, "av sync bench", PA_STREAM_RECORD, monitor, "watch", &spec,
                                 nullptr, &attr, &error);
@@ -98,33 +105,102 @@ Recording RecordSink(const char* monitor, const std::atomic<bool>& stop) {
     rec.error = pa_strerror(error);
     return rec;
   }
-  std::vector<float> block(kBlock);
+  std::vector<float> part(kWrite);
   while (!stop) {
-    if (pa_simple_read(in, block.data(), block.size() * sizeof(float), &error) < 0) {
+    if (pa_simple_read(in, part.data(), part.size() * sizeof(float), &error) < 0) {
       rec.error = pa_strerror(error);
       break;
     }
     const double came = Seconds(Clock::now());
     rec.start = std::min(rec.start, came - static_cast<double>(rec.samples.size()) / kRate);
-    rec.samples.insert(rec.samples.end(), block.begin(), block.end());
+    rec.samples.insert(rec.samples.end(), part.begin(), part.end());
   }
   pa_simple_free(in);
   return rec;
 }
 
-// The moments tones began: a loud sample after a tenth of a second of silence.
-std::vector<double> Onsets(const Recording& rec) {
+// The recording's moments (seconds from its start) where a sound began: a sample louder than
+// `from` (and no louder than `to`) after a tenth of a second of nothing that loud. The
+// reference's clicks are louder than any tone and count as silence between tones.
+std::vector<double> Onsets(const Recording& rec, float from, float to) {
   std::vector<double> onsets;
   std::size_t quiet = 0;
   for (std::size_t i = 0; i < rec.samples.size(); ++i) {
-    if (std::fabs(rec.samples[i]) > 0.05f) {
-      if (quiet >= kRate / 10) onsets.push_back(rec.start + static_cast<double>(i) / kRate);
+    const float level = std::fabs(rec.samples[i]);
+    if (level > from && level <= to) {
+      if (quiet >= kRate / 10) onsets.push_back(static_cast<double>(i) / kRate);
       quiet = 0;
-    } else {
+    } else if (level <= from) {
       ++quiet;
     }
   }
   return onsets;
+}
+
+// Plays the clicks and notes when the server says each is heard: after each write, what it
+// reports as the latency of the last sample written places every sample before it.
+struct Reference {
+  std::vector<double> heard;  // wall moments, one a click
+  std::string error;
+};
+
+Reference PlayReference(const std::atomic<bool>& stop) {
+  Reference ref;
+  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 1};
+  pa_buffer_attr attr{};
+  attr.maxlength = static_cast<uint32_t>(-1);
+  attr.tlength = 2 * kWrite * sizeof(float);
+  attr.prebuf = static_cast<uint32_t>(-1);
+  attr.minreq = static_cast<uint32_t>(-1);
+  int error = 0;
+  pa_simple* out = pa_simple_new(nullptr, "av sync bench", PA_STREAM_PLAYBACK, nullptr, "reference",
+                                 &spec, nullptr, &attr, &error);
+  if (out == nullptr) {
+    ref.error = pa_strerror(error);
+    return ref;
+  }
+  std::vector<float> part(kWrite);
+  std::vector<std::vector<double>> guesses;  // of each click's moment, from later writes
+  int64_t written = 0;
+  while (!stop) {
+    for (int i = 0; i < kWrite; ++i) {
+      const int64_t at = (written + i) % kReferencePeriod;
+      part[static_cast<std::size_t>(i)] = at < kClickSamples ? kClick : 0.0f;
+    }
+    if (pa_simple_write(out, part.data(), part.size() * sizeof(float), &error) < 0) {
+      ref.error = pa_strerror(error);
+      break;
+    }
+    written += kWrite;
+    const pa_usec_t latency = pa_simple_get_latency(out, &error);
+    const double last = Seconds(Clock::now()) + static_cast<double>(latency) / 1e6;
+    const int64_t clicks = (written + kReferencePeriod - 1) / kReferencePeriod;
+    guesses.resize(static_cast<std::size_t>(clicks));
+    for (int64_t click = std::max<int64_t>(0, clicks - 10); click < clicks; ++click) {
+      const double before = static_cast<double>(written - click * kReferencePeriod) / kRate;
+      guesses[static_cast<std::size_t>(click)].push_back(last - before);
+    }
+  }
+  pa_simple_free(out);
+  for (std::vector<double>& guess : guesses) {
+    std::sort(guess.begin(), guess.end());
+    ref.heard.push_back(guess[guess.size() / 2]);
+  }
+  return ref;
+}
+
+// Where the recording's sample 0 was heard: the reference's clicks as the server places them,
+// against where they are in the recording.
+double RecordingStart(const Recording& rec, const Reference& ref) {
+  std::vector<double> starts;
+  for (const double at : Onsets(rec, kLoudest, 2.0f)) {
+    const double rough = rec.start + at;
+    const auto click = std::lower_bound(ref.heard.begin(), ref.heard.end(), rough - 0.3);
+    if (click != ref.heard.end() && *click < rough + 0.3) starts.push_back(*click - at);
+  }
+  if (starts.empty()) return rec.start;
+  std::sort(starts.begin(), starts.end());
+  return starts[starts.size() / 2];
 }
 
 }  // namespace
@@ -136,17 +212,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "av_sync_bench: SECONDS must be 3 or more\n");
     return 2;
   }
-  std::string error;
-  auto view = kx::WindowView::Open({.title = "sync", .scale = 1}, &error);
-  if (view == nullptr) {
-    std::fprintf(stderr, "av_sync_bench: %s\n", error.c_str());
-    return 1;
-  }
+  // The reference plays first, as a desktop's other sound would.
   std::atomic<bool> stop{false};
   std::vector<double> turned;
   Recording rec;
-  std::thread picture([&] { turned = WatchPicture(stop); });
+  Reference ref;
   std::thread sound([&] { rec = RecordSink(monitor, stop); });
+  std::thread reference([&] { ref = PlayReference(stop); });
+  std::thread picture([&] { turned = WatchPicture(stop); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::string error;
+  auto view = kx::WindowView::Open({.title = "sync", .scale = 1}, &error);
+  if (view == nullptr) {
+    stop = true;
+    picture.join();
+    sound.join();
+    reference.join();
+    std::fprintf(stderr, "av_sync_bench: %s\n", error.c_str());
+    return 1;
+  }
   kx::Console con;
   kx::FrameLoop loop(con, view.get());
   loop.Run([&](kx::Console& c) { Flashes(c, seconds - 2); });
@@ -154,12 +238,17 @@ int main(int argc, char** argv) {
   stop = true;
   picture.join();
   sound.join();
+  reference.join();
   view.reset();
-  if (!rec.error.empty()) {
-    std::fprintf(stderr, "av_sync_bench: recording the sink: %s\n", rec.error.c_str());
+  if (!rec.error.empty() || !ref.error.empty()) {
+    std::fprintf(stderr, "av_sync_bench: %s: %s\n",
+                 rec.error.empty() ? "playing the reference" : "recording the sink",
+                 (rec.error.empty() ? ref.error : rec.error).c_str());
     return 1;
   }
-  const std::vector<double> onsets = Onsets(rec);
+  const double start = RecordingStart(rec, ref);
+  std::vector<double> onsets = Onsets(rec, 0.05f, kLoudest);
+  for (double& at : onsets) at += start;
   std::vector<double> offsets;
   for (const double seen : turned) {
     const auto heard = std::lower_bound(onsets.begin(), onsets.end(), seen - 0.4);
@@ -178,6 +267,8 @@ int main(int argc, char** argv) {
   constexpr double kFrameMs = 1000.0 / 70;
   const auto within = std::count_if(offsets.begin(), offsets.end(),
                                     [](double ms) { return std::fabs(ms) <= kFrameMs; });
+  std::printf("the reference's %zu clicks set the recording's clock %.1f ms from its first reads\n",
+              ref.heard.size(), (start - rec.start) * 1e3);
   std::printf(
       "sound after picture: median %.1f ms, from %.1f to %.1f ms over %zu flashes; %td within "
       "one frame (%.1f ms)\n",

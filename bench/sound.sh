@@ -79,11 +79,6 @@ start_xvfb() {
 
 if [ "$host" = sync ]; then
   start_xvfb
-  # A desktop's sink already plays at a short latency when a program starts (PipeWire's a
-  # quantum of 21 ms); the null sink alone would run at two seconds until the speaker's stream
-  # comes, and then hold back its first half second or so.
-  pacat --raw --format=s16le --rate=48000 --channels=2 --latency-msec=21 </dev/zero &
-  children+=($!)
   kx_machine
   SDL_AUDIODRIVER=pulseaudio ./build-bench/bench/av_sync_bench "$span" bench.monitor
   exit

@@ -128,7 +128,7 @@ uint32_t OpenSdlDevice(int rate, int period, std::string* error) {
 uint32_t OpenAudioDevice(int rate, int period, std::string* error) {
   if (ServerWanted()) {
     std::string server_error;
-    if (auto device = PulseDevice::Open(rate, period / 2, &server_error)) {
+    if (auto device = PulseDevice::Open(rate, period, &server_error)) {
       return Pulse().Add(std::move(device));
     }
   }

@@ -10,8 +10,7 @@
 
 namespace kx {
 
-// Opens the default device for mono float samples, `period` samples a take (the sound
-// server's: half as many), playing. Returns the device, or 0 with the reason when there is
+// Opens the default device for mono float samples, `period` samples a take, playing. Returns the device, or 0 with the reason when there is
 // none (SDL's, once the server was not to be had).
 uint32_t OpenAudioDevice(int rate, int period, std::string* error);
 // Closes the device; SDL's lets SDL's audio go, unless a host shut all of SDL down first.

@@ -2,6 +2,7 @@
 
 #include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/introspect.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
@@ -17,6 +18,8 @@ namespace {
 
 // A server that takes this long to accept us is taken for none.
 constexpr pa_usec_t kConnectTimeout = 2 * PA_USEC_PER_SEC;
+// How often the sink's latency is asked again while the stream plays.
+constexpr std::chrono::seconds kLatencyAgain{2};
 
 // Holds the loop's lock: the loop's thread runs the callbacks with it held.
 class Locked {
@@ -199,15 +202,27 @@ void PulseDevice::Clear() {
   ran_out_ = true;
 }
 
-// The server asks for more as soon as the sink has fetched a block, which it then plays: a
-// sample fetched last is heard once the rest of that block has played.
+// The server asks for more each time the sink has taken a block of the stream, and the sink
+// holds what it has taken for its latency. Between two requests the sink goes on taking the
+// stream in pieces of its own, unsaid, and what it last took is heard a latency after it
+// took it: so a sample queued now is heard that latency after what is counted as queued,
+// less the time since the last request (more than its share when the sink's latency is
+// shorter than a block, because other streams want it shorter).
 double PulseDevice::SinkSeconds() const {
   const Locked lock(loop_);
   if (ran_out_) return 0;
   const double block = static_cast<double>(block_) / rate_;
   const double since =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - fetched_).count();
-  return std::clamp(block - since, 0.0, block);
+  return sink_latency_ - std::clamp(since, 0.0, block);
+}
+
+// The sink's latency changes only as streams come and go: asked again now and then, without
+// waiting for the answer.
+void PulseDevice::AskSinkLatency() {
+  asked_latency_ = std::chrono::steady_clock::now();
+  Forget(pa_context_get_sink_info_by_index(context_, pa_stream_get_device_index(stream_),
+                                           &OnSinkInfo, this));
 }
 
 std::size_t PulseDevice::QueuedBytes() const {
@@ -234,7 +249,15 @@ void PulseDevice::OnStreamState(pa_stream* /*stream*/, void* self) {
 void PulseDevice::OnRequest(pa_stream* /*stream*/, std::size_t /*bytes*/, void* self) {
   auto* device = static_cast<PulseDevice*>(self);
   device->fetched_ = std::chrono::steady_clock::now();
+  if (device->fetched_ - device->asked_latency_ > kLatencyAgain) device->AskSinkLatency();
   device->Send();
+}
+
+void PulseDevice::OnSinkInfo(pa_context* /*context*/, const pa_sink_info* info, int /*eol*/,
+                             void* self) {
+  if (info == nullptr || info->configured_latency == 0) return;
+  static_cast<PulseDevice*>(self)->sink_latency_ =
+      static_cast<double>(info->configured_latency) / PA_USEC_PER_SEC;
 }
 
 void PulseDevice::OnUnderflow(pa_stream* /*stream*/, void* self) {

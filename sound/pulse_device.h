@@ -2,7 +2,7 @@
 // PipeWire's server speaks too), in a stream shaped for a program that hands over a frame of
 // sound at a time. SDL's output asks the server for a quarter of its period as latency and
 // has its own thread wake for it, so that the server and SDL wake every 11 ms; here the
-// server fetches a block of 21 ms at a time, and what has come since its last fetch goes
+// server fetches a block of 43 ms at a time, and what has come since its last fetch goes
 // over in one piece in answer to the next.
 #pragma once
 
@@ -16,6 +16,7 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
+struct pa_sink_info;
 
 namespace kx {
 
@@ -37,22 +38,26 @@ class PulseDevice {
   // Bytes of sound waiting for the server to fetch them, here and in the server's buffer of
   // the stream; 0 when the server has run out.
   std::size_t QueuedBytes() const;
-  // Seconds until the sink has played what it last fetched: how long a sample that has left
-  // the server's buffer still takes to be heard.
+  // What to add to QueuedBytes' seconds for when a sample queued now is heard: the sink's
+  // latency, less what it has taken of the stream since the server last said (so it may be
+  // less than nothing). 0 when the server has run out.
   double SinkSeconds() const;
 
  private:
-  PulseDevice(int rate, int block) : rate_(rate), block_(block) {}
+  PulseDevice(int rate, int block)
+      : rate_(rate), block_(block), sink_latency_(static_cast<double>(block) / rate) {}
   bool Connect(std::string* error);
   bool OpenStream(std::string* error);
   bool WaitReady(std::string* error);
   void Send();
   std::size_t ServerBytes() const;
+  void AskSinkLatency();
 
   static void OnContextState(pa_context* context, void* self);
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnRequest(pa_stream* stream, std::size_t bytes, void* self);
   static void OnUnderflow(pa_stream* stream, void* self);
+  static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int eol, void* self);
 
   const int rate_;
   const int block_;
@@ -65,6 +70,8 @@ class PulseDevice {
   bool ran_out_ = true;                            // the server has played all it had
   bool failed_ = false;                            // a write was refused: the stream is gone
   std::chrono::steady_clock::time_point fetched_;  // the server's latest request
+  std::chrono::steady_clock::time_point asked_latency_;
+  double sink_latency_;  // seconds; a block until the server tells
 };
 
 }  // namespace kx

@@ -20,14 +20,14 @@ class SpeakerOutput : public SoundOutput {
  public:
   static constexpr int kSampleRate = 48000;
   // The device's period: SDL's takes this many samples at a time from the queue, and the
-  // sound server wakes a few times a period; the server itself, fed directly, fetches half a
-  // period at a time. Either keeps the program and the server to a few percent of a core; a
-  // shorter one costs the server as much again per halving.
+  // sound server wakes a few times a period; the server itself, fed directly, fetches as many
+  // at a time. Either keeps the program and the server to a few percent of a core; a shorter
+  // one costs the server as much again per halving.
   static constexpr int kDeviceSamples = 2048;
   // Sound queued ahead when the device starts: a period and more, so that each take finds a
-  // whole period in hand even when a frame comes late. This is how far the sound follows the
-  // picture, as before the period grew: a longer period would need the picture held back.
-  static constexpr double kLead = 0.06;     // seconds
+  // whole period in hand even when a frame comes late. The views hold the picture back as
+  // long (HeardIn).
+  static constexpr double kLead = 0.075;    // seconds
   static constexpr double kMaxLead = 0.25;  // more than this queued: start afresh
 
   SpeakerOutput();

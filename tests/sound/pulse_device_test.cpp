@@ -23,7 +23,7 @@ namespace kx {
 namespace {
 
 constexpr int kServerRate = SpeakerOutput::kSampleRate;
-constexpr int kServerBlock = SpeakerOutput::kDeviceSamples / 2;
+constexpr int kServerBlock = SpeakerOutput::kDeviceSamples;
 constexpr std::size_t kServerBlockBytes = kServerBlock * sizeof(float);
 
 using test::ScopedVariable;
@@ -99,7 +99,7 @@ TEST_F(SoundServer, TheServerFetchesABlockAtATime) {
   const std::vector<float> tone = Tone(kServerRate * 2);
   ASSERT_TRUE(device->Queue(tone.data(), tone.size()));
   EXPECT_TRUE(test::WaitFor(
-      [] { return SinkInfo().find("configured 21333 usec") != std::string::npos; }, 10))
+      [] { return SinkInfo().find("configured 42666 usec") != std::string::npos; }, 10))
       << SinkInfo();
   constexpr double kBlockSeconds = static_cast<double>(kServerBlock) / kServerRate;
   EXPECT_TRUE(test::WaitFor(
@@ -109,6 +109,31 @@ TEST_F(SoundServer, TheServerFetchesABlockAtATime) {
         return held > 0;
       },
       10));
+}
+
+// Another stream that wants a shorter latency makes the sink take the stream in smaller
+// pieces between the server's requests: what the sink holds past the stream's buffer then
+// counts for less than what has been taken unsaid, and the sum goes below nothing.
+TEST_F(SoundServer, AShorterSinkLatencyCountsWhatTheSinkTookUnsaid) {
+  const auto device = Open();
+  ASSERT_NE(device, nullptr);
+  const std::vector<float> tone = Tone(kServerRate * 8);
+  ASSERT_TRUE(device->Queue(tone.data(), tone.size()));
+  ASSERT_TRUE(test::WaitFor([&] { return device->SinkSeconds() > 0; }, 10));
+  // A microsecond's rounding of the server's latency aside.
+  for (int look = 0; look < 50; ++look) EXPECT_GE(device->SinkSeconds(), -1e-5);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    ::execlp("sh", "sh", "-c",
+             "exec pacat --raw --format=s16le --rate=48000 --channels=2 --latency-msec=5 "
+             "</dev/zero",
+             nullptr);
+    ::_exit(127);
+  }
+  ASSERT_GT(other, 0);
+  EXPECT_TRUE(test::WaitFor([&] { return device->SinkSeconds() < -0.01; }, 20)) << SinkInfo();
+  ::kill(other, SIGTERM);
+  ::waitpid(other, nullptr, 0);
 }
 
 // Held (corked), the server takes what comes at once, then nothing more until it plays: what
