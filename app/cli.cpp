@@ -8,13 +8,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/machine.h"
 #include "app/session.h"
 #include "console/exit_code.h"
 #include "console/keys.h"
 #include "console/shown_text.h"
 #include "runner/exit_codes_help.h"
-#include "runner/modules.h"
 
 namespace kx {
 
@@ -269,21 +267,6 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code
     return std::nullopt;
   }
   return options;
-}
-
-int Main(int argc, char** argv) {
-  int exit_code = 0;
-  const auto options = ParseCommandLine(argc, argv, &exit_code);
-  if (!options) return exit_code;
-  // A module that a run needs and cannot load ends the program before the run, or, for one
-  // only a front end's choice asks for, before that front end opens.
-  try {
-    RequireModules(ModulesFor(options->record, !options->dump_dir.empty()));
-    return RunWithHost(*options);
-  } catch (const StopRun& stop) {
-    Tell()(stop.message);
-    return stop.exit_code;
-  }
 }
 
 }  // namespace kx

@@ -11,6 +11,4 @@ namespace kx {
 // error on standard error), returns nullopt and sets the exit code.
 std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int* exit_code);
 
-int Main(int argc, char** argv);
-
 }  // namespace kx
