@@ -1,6 +1,7 @@
 // The modules a run is sure to need, loaded before it starts: one that cannot be loaded ends
 // the program at once with its one line and kUsage, before any file is made. The programs load
-// them (modules/); a program with their code linked in, as the tests' are, has nothing to load.
+// them (modules/); a program with their code linked in, as most test programs are, has nothing
+// to load.
 #pragma once
 
 #include <string>
