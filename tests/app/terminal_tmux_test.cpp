@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/cp437.h"
+#include "support/appended_lines.h"
 #include "support/trace_lines.h"
 #include "support/loaded.h"
 #include "support/process.h"
@@ -21,6 +22,7 @@
 namespace kx {
 namespace {
 
+using test::AppendedLines;
 using test::HasLibrary;
 using test::JsonLines;
 using test::LoadedFiles;
@@ -310,19 +312,27 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{16, "TERM=xterm COLORTERM=", ColourDepth::kAnsi16}),
     ScreenCaseName);
 
-std::vector<std::string> PolledKeys(const std::string& trace_file) {
-  std::vector<std::string> keys;
-  std::ifstream in(trace_file);
-  for (std::string line; std::getline(in, line);) {
-    // Most lines are polls that found no key: passed over unparsed.
-    if (line.find("\"result\":\"\"}") != std::string::npos) continue;
-    const auto record = nlohmann::json::parse(line, nullptr, false);
-    if (record.is_discarded() || record["op"] != "PollKey") continue;
-    const std::string result = record["result"];
-    if (!result.empty()) keys.push_back(result);
+// The keys the polls of a run's trace found, so far.
+class PolledKeys {
+ public:
+  explicit PolledKeys(const std::filesystem::path& trace_file) : trace_(trace_file) {}
+
+  const std::vector<std::string>& operator()() {
+    trace_.ReadOn([&](std::string_view line) {
+      // Most lines are polls that found no key: passed over unparsed.
+      if (line.find("\"result\":\"\"}") != std::string_view::npos) return;
+      const auto record = nlohmann::json::parse(line, nullptr, false);
+      if (record.is_discarded() || record["op"] != "PollKey") return;
+      const std::string result = record["result"];
+      if (!result.empty()) keys_.push_back(result);
+    });
+    return keys_;
   }
-  return keys;
-}
+
+ private:
+  AppendedLines trace_;
+  std::vector<std::string> keys_;
+};
 
 // Keys typed into the terminal reach the program as PC keys, in order. The first scrolling
 // text window polls the keyboard all the time and ignores what it does not know until Esc,
@@ -351,16 +361,15 @@ TEST(TerminalInTmuxKeys, TypedKeysArriveAsPcKeys) {
       {"Escape", "\x1b"},
   };
   // Each key is typed once the one before has been read, so that no two run together.
-  const std::size_t before = PolledKeys(dir / "trace").size();
+  PolledKeys polled(dir / "trace");
+  const std::size_t before = polled().size();
   std::vector<std::string> expected;
   for (const auto& [name, key] : keys) {
     tmux.Keys(name);
     expected.push_back(key);
-    ASSERT_TRUE(
-        WaitFor([&] { return PolledKeys(dir / "trace").size() >= before + expected.size(); }, 20))
-        << name;
+    ASSERT_TRUE(WaitFor([&] { return polled().size() >= before + expected.size(); }, 20)) << name;
   }
-  std::vector<std::string> got = PolledKeys(dir / "trace");
+  std::vector<std::string> got = polled();
   // The trace gives code points as UTF-8; bring F12's 134 back to one byte.
   for (std::string& key : got) {
     if (key == std::string("\0\xc2\x86", 3)) key = std::string("\0\x86", 2);
@@ -925,14 +934,15 @@ TEST(TerminalSoundNotice, PauseWithADeviceResumes) {
               "PollKey"});
   ASSERT_TRUE(
       WaitFor([&] { return tmux.Text().find("Demo of this SUBroutine.") != std::string::npos; }));
-  const std::size_t before = PolledKeys(dir / "trace").size();
+  PolledKeys polled(dir / "trace");
+  const std::size_t before = polled().size();
   tmux.Keys("C-s");
   ASSERT_TRUE(WaitFor([&] { return tmux.Title().find("(paused)") != std::string::npos; }));
   tmux.Keys("x");
   ASSERT_TRUE(WaitFor([&] { return tmux.Title().find("(paused)") == std::string::npos; }));
   tmux.Keys("y");
-  ASSERT_TRUE(WaitFor([&] { return PolledKeys(dir / "trace").size() > before; }, 10));
-  const std::vector<std::string> keys = PolledKeys(dir / "trace");
+  ASSERT_TRUE(WaitFor([&] { return polled().size() > before; }, 10));
+  const std::vector<std::string> keys = polled();
   EXPECT_EQ(
       std::vector<std::string>(keys.begin() + static_cast<std::ptrdiff_t>(before), keys.end()),
       std::vector<std::string>{"y"});

@@ -27,8 +27,9 @@
 #include "demo/demo.h"
 #include "display/png.h"
 #include "display/render.h"
-#include "support/trace_lines.h"
+#include "support/appended_lines.h"
 #include "support/loaded.h"
+#include "support/trace_lines.h"
 #include "support/process.h"
 #include "window/view.h"
 
@@ -267,6 +268,7 @@ class WindowTest : public ::testing::Test {
            ("kx-window-" + std::to_string(getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
+    trace_.emplace(dir_ / "trace.jsonl");
     StartXvfb();
   }
   // Each test has an X server of its own. A display number is tried only under an exclusive
@@ -413,16 +415,13 @@ class WindowTest : public ::testing::Test {
 
   // The polls that found a key. Most of a trace is polls that found none; they are passed
   // over unparsed, which keeps the reading quick in sanitizer builds too.
-  std::vector<nlohmann::json> Trace() {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(dir_ / "trace.jsonl");
-    // While the program runs, the last line may be only partly written.
-    for (std::string line; std::getline(in, line);) {
-      if (line.find("\"result\":\"\"}") != std::string::npos) continue;
+  const std::vector<nlohmann::json>& Trace() {
+    trace_->ReadOn([&](std::string_view line) {
+      if (line.find("\"result\":\"\"}") != std::string_view::npos) return;
       auto parsed = nlohmann::json::parse(line, nullptr, false);
-      if (!parsed.is_discarded()) lines.push_back(std::move(parsed));
-    }
-    return lines;
+      if (!parsed.is_discarded()) trace_keys_.push_back(std::move(parsed));
+    });
+    return trace_keys_;
   }
   // The keys the program read from `since` (emulated seconds) on, and those of them typed
   // after the probes.
@@ -465,6 +464,8 @@ class WindowTest : public ::testing::Test {
   unsigned long focused_ = 0;
   std::unique_ptr<Child> xvfb_;
   std::unique_ptr<Child> demo_;
+  std::optional<test::AppendedLines> trace_;  // the run's, once the folder is named
+  std::vector<nlohmann::json> trace_keys_;    // what Trace() has read of it so far
 };
 
 TEST_F(WindowTest, WindowShowsTheRenderersPictureAtTheMonitorsShape) {
