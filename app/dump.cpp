@@ -101,7 +101,9 @@ nlohmann::ordered_json ScreenState(const Console& con, int index, const std::str
   return state;
 }
 
-namespace {
+// The dump writer's memory holds these types, so they are not the anonymous namespace's:
+// a type of external linkage must not hold one of internal linkage.
+namespace dump_lanes {
 
 // A dump as it was taken: the card's picture, the state and where they go.
 struct TakenDump {
@@ -111,6 +113,28 @@ struct TakenDump {
   std::string png_path;
   std::string json_path;
 };
+
+// A lane is a writer thread with the dumps it was given: it runs one while one more waits
+// (the backlog), and the run takes its next in a third, so that a dump's memory is free
+// again once the lane's next is queued, as the thread took the one between first. The
+// encoder's memory and the PNG's bytes are the lane's thread's alone; so is `failed`, until
+// the thread has stopped for it.
+struct DumpLane {
+  static constexpr std::size_t kBacklog = 1;
+  std::array<TakenDump, kBacklog + 2> taken;
+  std::size_t next = 0;
+  PngScratch scratch;
+  std::vector<uint8_t> png;
+  uint64_t failed = 0;         // the dump that could not be written, counted from 1
+  JobThread thread{kBacklog};  // last: it ends, writing what is queued, before the rest go
+};
+
+}  // namespace dump_lanes
+
+using dump_lanes::DumpLane;
+using dump_lanes::TakenDump;
+
+namespace {
 
 // Each file appears whole, under its final name, so that whoever watches the folder while
 // the program runs never reads half a dump, and no partial file is left on any way out. The
@@ -148,21 +172,6 @@ void WriteTakenOrSay(const TakenDump& dump, PngScratch& scratch, std::vector<uin
     throw RecordError("cannot write " + ShownText(dump.png_path) + ": " + e.what());
   }
 }
-
-// A lane is a writer thread with the dumps it was given: it runs one while one more waits
-// (the backlog), and the run takes its next in a third, so that a dump's memory is free
-// again once the lane's next is queued, as the thread took the one between first. The
-// encoder's memory and the PNG's bytes are the lane's thread's alone; so is `failed`, until
-// the thread has stopped for it.
-struct DumpLane {
-  static constexpr std::size_t kBacklog = 1;
-  std::array<TakenDump, kBacklog + 2> taken;
-  std::size_t next = 0;
-  PngScratch scratch;
-  std::vector<uint8_t> png;
-  uint64_t failed = 0;         // the dump that could not be written, counted from 1
-  JobThread thread{kBacklog};  // last: it ends, writing what is queued, before the rest go
-};
 
 void WriteOnLane(const TakenDump& dump, uint64_t count, DumpLane& lane) {
   try {
