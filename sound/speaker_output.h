@@ -27,8 +27,8 @@ class SpeakerOutput : public SoundOutput {
   // Sound queued ahead when the device starts: a period and more, so that each take finds a
   // whole period in hand even when a frame comes late. The views hold the picture back as
   // long (HeardIn).
-  static constexpr double kLead = 0.075;    // seconds
-  static constexpr double kMaxLead = 0.25;  // more than this queued: start afresh
+  static constexpr double kLead = 0.09;    // seconds
+  static constexpr double kMaxLead = 0.3;  // more than this queued: start afresh
 
   SpeakerOutput();
   ~SpeakerOutput() override;
