@@ -92,19 +92,25 @@ struct Recording {
   std::string error;
 };
 
+// A stream of mono float samples at the speaker's rate; the server's own words when refused.
+pa_simple* OpenStream(pa_stream_direction_t direction, const char* device, const char* name,
+                      const pa_buffer_attr& attr, std::string& why) {
+  const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kRate, 1};
+  int error = 0;
+  pa_simple* stream = pa_simple_new(nullptr, "av sync bench", direction, device, name, &format,
+                                    nullptr, &attr, &error);
+  if (stream == nullptr) why = pa_strerror(error);
+  return stream;
+}
+
 Recording RecordSink(const char* monitor, const std::atomic<bool>& stop) {
   Recording rec;
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 1};
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<uint32_t>(-1);
   attr.fragsize = kWrite * sizeof(float);
+  pa_simple* in = OpenStream(PA_STREAM_RECORD, monitor, "watch", attr, rec.error);
+  if (in == nullptr) return rec;
   int error = 0;
-  pa_simple* in = pa_simple_new(nullptr, "av sync bench", PA_STREAM_RECORD, monitor, "watch", &spec,
-                                nullptr, &attr, &error);
-  if (in == nullptr) {
-    rec.error = pa_strerror(error);
-    return rec;
-  }
   std::vector<float> part(kWrite);
   while (!stop) {
     if (pa_simple_read(in, part.data(), part.size() * sizeof(float), &error) < 0) {
@@ -146,19 +152,14 @@ struct Reference {
 
 Reference PlayReference(const std::atomic<bool>& stop) {
   Reference ref;
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 1};
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<uint32_t>(-1);
   attr.tlength = 2 * kWrite * sizeof(float);
   attr.prebuf = static_cast<uint32_t>(-1);
   attr.minreq = static_cast<uint32_t>(-1);
+  pa_simple* out = OpenStream(PA_STREAM_PLAYBACK, nullptr, "reference", attr, ref.error);
+  if (out == nullptr) return ref;
   int error = 0;
-  pa_simple* out = pa_simple_new(nullptr, "av sync bench", PA_STREAM_PLAYBACK, nullptr, "reference",
-                                 &spec, nullptr, &attr, &error);
-  if (out == nullptr) {
-    ref.error = pa_strerror(error);
-    return ref;
-  }
   std::vector<float> part(kWrite);
   std::vector<std::vector<double>> guesses;  // of each click's moment, from later writes
   int64_t written = 0;

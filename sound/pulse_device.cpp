@@ -131,8 +131,8 @@ bool PulseDevice::WaitReady(std::string* error) {
 bool PulseDevice::OpenStream(std::string* error) {
   {
     const Locked lock(loop_);
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate_), 1};
-    stream_ = pa_stream_new(context_, "Kelvorantix speaker", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate_), 1};
+    stream_ = pa_stream_new(context_, "Kelvorantix speaker", &format, nullptr);
     if (stream_ == nullptr) {
       *error = pa_strerror(pa_context_errno(context_));
       return false;

@@ -72,6 +72,12 @@ class SoundServer : public testing::Test {
     EXPECT_NE(device, nullptr) << error;
     return device;
   }
+  // Held (corked): the server keeps what it takes until the stream plays.
+  std::unique_ptr<PulseDevice> OpenHeld() {
+    auto device = Open();
+    if (device != nullptr) device->Pause(true);
+    return device;
+  }
 
   test::TempDir dir_{"sound-server"};
   pid_t server_ = -1;
@@ -140,9 +146,8 @@ TEST_F(SoundServer, AShorterSinkLatencyCountsWhatTheSinkTookUnsaid) {
 // waits is counted exactly, here and there. Playing, it goes down a block at a time to
 // nothing.
 TEST_F(SoundServer, CountsWhatWaitsAndPlaysItAllOut) {
-  const auto device = Open();
+  const auto device = OpenHeld();
   ASSERT_NE(device, nullptr);
-  device->Pause(true);
   const std::vector<float> first = Tone(3 * kServerBlock);
   ASSERT_TRUE(device->Queue(first.data(), first.size()));
   EXPECT_EQ(device->QueuedBytes(), first.size() * sizeof(float));
@@ -163,9 +168,8 @@ TEST_F(SoundServer, CountsWhatWaitsAndPlaysItAllOut) {
 // A clear drops what the server holds and what waits here, and what comes after it is
 // counted afresh.
 TEST_F(SoundServer, ClearDropsEverythingAndStartsAfresh) {
-  const auto device = Open();
+  const auto device = OpenHeld();
   ASSERT_NE(device, nullptr);
-  device->Pause(true);
   const std::vector<float> tone = Tone(8 * kServerBlock);
   ASSERT_TRUE(device->Queue(tone.data(), tone.size()));
   ASSERT_TRUE(device->Queue(tone.data(), tone.size()));
